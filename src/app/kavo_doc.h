@@ -1,0 +1,78 @@
+// The document: all job state of a run, and the jobs themselves. Its operations live in the
+// folder of their subsystem: the run sequence here, FilterDrawingFile and the placement in
+// filter/, RewriteBatchFile in batch/.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/fields.h"
+
+namespace kavo {
+
+class CKavoDoc {
+ public:
+  static constexpr int kLayerGroups = 16;
+  static constexpr int kTextClasses = 11;
+  // Kinds of the size table, in the order of its blocks.
+  static constexpr int kHeight = 0;
+  static constexpr int kWidth = 1;
+  static constexpr int kSpacing = 2;
+
+  // `arguments`: the process's arguments after the program name.
+  explicit CKavoDoc(std::vector<std::string> arguments);
+
+  // The new-document step: takes the three arguments, then runs the jobs in order. Each job
+  // reports its own file failures, so this always succeeds.
+  bool OnNewDocument();
+  // Takes a new length entry as the setting (rewriting the batch file for the next run), then
+  // reads the length limit from the setting's text after its two prefix bytes.
+  void ApplyLengthArgument();
+  // The pass from "temp.txt" to "jwc_temp.txt".
+  void FilterDrawingFile();
+  // Copies "moto.bat" to "saki.bat" with the prompt and command lines carrying the setting.
+  void RewriteBatchFile();
+
+  // The record to write in place of the text record `textRecord`, moved against
+  // `dimensionLine` as the mode says. The view is `textRecord` itself when the text stays
+  // where it is; otherwise it stays valid until the next call.
+  std::string_view PlaceDimensionText(std::string_view dimensionLine, std::string_view textRecord);
+  // The text record of the half turn of the text at (x, y) with text vector (vx, vy); empty
+  // when the half turn has no value (a zero text vector, a number that is not finite).
+  std::string_view TurnDimensionText(double x, double y, double vx, double vy,
+                                     std::string_view text);
+
+  // Cuts `line` into the field slots at every space (the program's only delimiter).
+  void SplitFields(std::string_view line) { m_strField.Split(line, m_leadBytes); }
+
+  // The text height: the scale of the current layer group times the height of the current
+  // text class.
+  double TextHeight() const;
+  double& CharSize(int kind, int textClass) {
+    return m_dCharSize[static_cast<std::size_t>(kind * kTextClasses + textClass)];
+  }
+
+  // Job state, public as the jobs' shared data.
+  double m_dLengthLimit = 0.0;
+  std::string m_strInput;      // argument 3: the new length entry
+  std::string m_strLengthArg;  // argument 2: the length setting, replaced by a new entry
+  std::int32_t m_nTextClass = 0;
+  std::int32_t m_nLayerGroup = 0;
+  std::string m_strMode;  // argument 1: "/M1" to "/M4"
+  std::array<std::int32_t, kLayerGroups> m_nScale{};
+  std::array<double, 3 * kTextClasses> m_dCharSize{};
+  FieldTable m_strField;
+
+ private:
+  // Writes "cs X Y VX VY text" into m_strPlaced; empty when a number is not finite.
+  std::string_view WriteTextRecord(double x, double y, double vx, double vy, std::string_view text);
+
+  std::vector<std::string> m_arguments;
+  LeadByteTable m_leadBytes;  // of the code page the program runs in
+  std::string m_strPlaced;    // the last record that the placement wrote
+};
+
+}  // namespace kavo

@@ -1,0 +1,104 @@
+// Moving a dimension text against its dimension line. Every operation is one IEEE double
+// operation in the order written here (the build forbids fused multiply-add), so the numbers
+// come out digit for digit the same on every platform.
+#include <cmath>
+#include <string_view>
+
+#include "app/kavo_doc.h"
+#include "text/number.h"
+#include "text/number_format.h"
+
+namespace kavo {
+namespace {
+
+// Values whose square is below 0.1 are taken as zero.
+double SmallToZero(double value) { return value * value < 0.1 ? 0.0 : value; }
+
+// +1 when the vector points right, or straight up (or is zero); -1 otherwise.
+double DirectionSign(double x, double y) { return x > 0.0 || (x == 0.0 && y >= 0.0) ? 1.0 : -1.0; }
+
+}  // namespace
+
+std::string_view CKavoDoc::PlaceDimensionText(std::string_view dimensionLine,
+                                              std::string_view textRecord) {
+  // Both splits fill the same slots: the line's numbers are read before the record is split.
+  SplitFields(dimensionLine);
+  const double x1 = FieldToDouble(m_strField[0]);
+  const double y1 = FieldToDouble(m_strField[1]);
+  const double x2 = FieldToDouble(m_strField[2]);
+  const double y2 = FieldToDouble(m_strField[3]);
+
+  SplitFields(textRecord);
+  const double ax = SmallToZero(FieldToDouble(m_strField[1]));
+  const double ay = SmallToZero(FieldToDouble(m_strField[2]));
+  const double vx = SmallToZero(FieldToDouble(m_strField[3]));
+  const double vy = SmallToZero(FieldToDouble(m_strField[4]));
+  // The whole text, blanks inside it included, so that a moved record loses none of it.
+  const std::string_view text = m_strField.FromField(5);
+
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  const double sigma = DirectionSign(dx, dy) * DirectionSign(vx, vy);
+
+  std::string_view placed;
+  if (m_strMode == "/M1") {
+    placed = TurnDimensionText(ax, ay, vx, vy, text);
+    return placed.empty() ? textRecord : placed;
+  }
+
+  // Only a text that runs along its line is moved.
+  const double q = std::fabs(dy * vx) - std::fabs(dx * vy);
+  if (q * q > 0.01) return textRecord;
+
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double height = TextHeight();
+  if (m_strMode == "/M4" && length - m_dLengthLimit > 0.01) return textRecord;
+
+  // Keep the anchor's coordinate along the line; mirror its coordinate across the line, and
+  // shift it by the text height so the text's rectangle lands on its mirror image.
+  const double ux = dx / length;
+  const double uy = dy / length;
+  const double rx = ax - x1;
+  const double ry = ay - y1;
+  const double along = ux * rx + uy * ry;
+  const double across = ux * ry - uy * rx;
+  const double b = -across - sigma * height;
+  const double x = (along * ux - b * uy) + x1;
+  const double y = (b * ux + along * uy) + y1;
+
+  if (m_strMode == "/M3" || m_strMode == "/M4") {
+    placed = WriteTextRecord(x, y, vx, vy, text);
+  } else if (m_strMode == "/M2") {
+    placed = TurnDimensionText(x, y, vx, vy, text);
+  }
+  // No value (a line of zero length, say), or a mode that is none of the four: no move.
+  return placed.empty() ? textRecord : placed;
+}
+
+std::string_view CKavoDoc::TurnDimensionText(double x, double y, double vx, double vy,
+                                             std::string_view text) {
+  // The end of the text vector, moved by the text height along its left-hand normal, with
+  // the vector reversed: the text's rectangle turned half a turn about its centre.
+  const double n = std::sqrt(vx * vx + vy * vy);
+  const double d = TextHeight() / n;
+  const double turnedX = (x + vx) - d * vy;
+  const double turnedY = (d * vx + y) + vy;
+  return WriteTextRecord(turnedX, turnedY, -vx, -vy, text);
+}
+
+std::string_view CKavoDoc::WriteTextRecord(double x, double y, double vx, double vy,
+                                           std::string_view text) {
+  const double numbers[] = {x, y, vx, vy};
+  m_strPlaced.assign("cs");
+  for (double value : numbers) {
+    if (!std::isfinite(value)) return {};
+    char digits[kG15BufferSize];
+    m_strPlaced += ' ';
+    m_strPlaced.append(digits, FormatG15(value, digits));
+  }
+  m_strPlaced += ' ';
+  m_strPlaced.append(text);
+  return m_strPlaced;
+}
+
+}  // namespace kavo

@@ -1,0 +1,36 @@
+// The program on POSIX: the framework's start-up without a window. The job runs during the
+// new-document step; the exit status tells scripts whether a report was made.
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/kavo_doc.h"
+#include "platform/platform.h"
+#include "text/line_file.h"
+
+int main(int argc, char** argv) {
+  // Only for the terminal's encoding of the error line; the job itself uses no locale.
+  std::setlocale(LC_CTYPE, "");
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+  const kavo::CommandLineInfo info = kavo::ParseCommandLine(arguments);
+  switch (info.shellCommand) {
+    case kavo::ShellCommand::kFileNew: {
+      kavo::CKavoDoc document(std::move(arguments));
+      document.OnNewDocument();
+      break;
+    }
+    case kavo::ShellCommand::kFileOpen:
+      // The document opens and reads nothing; only a file that cannot be opened is news.
+      try {
+        kavo::platform::InputFile file(info.fileName);
+      } catch (const kavo::FileError& failure) {
+        kavo::ReportFileFailure(failure);
+      }
+      break;
+    case kavo::ShellCommand::kOther:
+      break;
+  }
+  return kavo::platform::ErrorReported() ? 1 : 0;
+}

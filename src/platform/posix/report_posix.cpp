@@ -1,0 +1,60 @@
+// The error report on POSIX: one line on standard error, with the program's fixed Shift-JIS
+// words converted to the terminal's encoding (the subject, a file name, goes out as it is).
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "text/fields.h"
+
+namespace kavo::platform {
+namespace {
+
+bool g_reported = false;
+
+std::string FromShiftJis(std::string_view words) {
+  const char* codeset = nl_langinfo(CODESET);
+  // In the C locale there is no Japanese to convert to; terminals speak UTF-8 today.
+  if (codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) codeset = "UTF-8";
+  const iconv_t cd = iconv_open(codeset, "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(words);
+  std::string in(words);
+  std::string out(words.size() * 4 + 16, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = out.size();
+  const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  if (result == static_cast<std::size_t>(-1)) return std::string(words);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+}  // namespace
+
+bool IsLeadByte(unsigned char byte) { return Cp932LeadBytes()[byte]; }
+
+void ReportError(std::string_view subject, std::string_view words) {
+  g_reported = true;
+  std::string line = "kavom: ";
+  line.append(subject);
+  line += ": ";
+  line += FromShiftJis(words);
+  line += '\n';
+  const char* data = line.data();
+  std::size_t left = line.size();
+  while (left > 0) {
+    const ssize_t put = ::write(STDERR_FILENO, data, left);
+    if (put <= 0) break;  // nowhere left to report to
+    data += put;
+    left -= static_cast<std::size_t>(put);
+  }
+}
+
+bool ErrorReported() { return g_reported; }
+
+}  // namespace kavo::platform

@@ -1,0 +1,68 @@
+// Line files as the program reads and writes them, on every platform alike.
+//
+// Reading: a line is the bytes up to the next LF; a CR right before that LF is dropped, any
+// other CR stays. The byte 0x1A ends the input. A last line without a line end still counts;
+// a file that ends with a line end has no extra empty line. Lines have no length limit.
+// Writing: every line goes out followed by CR LF.
+// Both read and write in large blocks through one buffer, so memory stays flat whatever the
+// size of the file (it grows only with the longest line).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kavo {
+
+class LineReader {
+ public:
+  // Opens `name`; throws FileError{name} when it cannot.
+  explicit LineReader(std::string_view name);
+
+  // Hands back the next line without its line end; false at the end of the input. The view
+  // stays valid until the next call. Throws FileError{full path} when a read fails.
+  bool ReadLine(std::string_view& line);
+
+ private:
+  bool Fill();  // reads one more block; false when nothing more can come
+
+  platform::InputFile m_file;
+  std::vector<char> m_buffer;
+  std::size_t m_begin = 0;    // start of the unread bytes
+  std::size_t m_end = 0;      // end of the bytes read so far
+  std::size_t m_scanned = 0;  // bytes from m_begin already searched for a LF
+  bool m_atEnd = false;       // the file (or a 0x1A) has ended
+};
+
+class LineWriter {
+ public:
+  // Creates or empties `name`; throws FileError{name} when it cannot.
+  explicit LineWriter(std::string_view name);
+  // Flushes nothing: a writer left through a failure closes its file quietly with what it
+  // already wrote.
+  ~LineWriter() = default;
+
+  // Writes `line` and CR LF. Throws FileError{full path} when a write fails.
+  void WriteLine(std::string_view line);
+  // Writes out what is buffered and closes the file; throws FileError{full path}.
+  void Close();
+
+ private:
+  void Flush();
+
+  platform::OutputFile m_file;
+  std::vector<char> m_buffer;
+  std::size_t m_used = 0;
+};
+
+}  // namespace kavo
+
+namespace kavo {
+
+// The file-failure report: the failing file's name, ": " and "ファイルがありません", in the
+// program's one error report, whatever the cause.
+void ReportFileFailure(const FileError& failure);
+
+}  // namespace kavo

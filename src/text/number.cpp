@@ -1,0 +1,122 @@
+#include "text/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace kavo {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipSpace(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  return i;
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i;
+}
+
+// For a value that from_chars found out of range: whether its magnitude is above the double
+// range (else it is below). `mantissa` holds digits and an optional ".", `exponent` the
+// decimal exponent, saturated.
+bool IsOverflow(std::string_view mantissa, long long exponent) {
+  long long magnitude = 0;  // the power of ten of the first non-zero digit, plus one
+  bool seenPoint = false;
+  bool seenNonZero = false;
+  long long fractionZeros = 0;
+  for (char c : mantissa) {
+    if (c == '.') {
+      seenPoint = true;
+    } else if (!seenNonZero && c == '0') {
+      if (seenPoint) ++fractionZeros;
+    } else if (!seenPoint) {
+      seenNonZero = true;
+      ++magnitude;
+    } else if (!seenNonZero) {
+      seenNonZero = true;
+      magnitude = -fractionZeros;
+    }
+  }
+  return magnitude + exponent > 0;
+}
+
+}  // namespace
+
+std::int32_t FieldToInt(std::string_view text) {
+  std::size_t i = SkipSpace(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint32_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);
+}
+
+double FieldToDouble(std::string_view text) {
+  std::size_t i = SkipSpace(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  const std::size_t mantissaBegin = i;
+  const std::size_t integerEnd = SkipDigits(text, i);
+  std::size_t mantissaEnd = integerEnd;
+  if (mantissaEnd < text.size() && text[mantissaEnd] == '.') {
+    mantissaEnd = SkipDigits(text, mantissaEnd + 1);
+  }
+  if (mantissaEnd - mantissaBegin - (mantissaEnd > integerEnd ? 1 : 0) == 0) return 0.0;
+  const std::string_view mantissa = text.substr(mantissaBegin, mantissaEnd - mantissaBegin);
+
+  // An exponent counts only with at least one digit: "3e" is 3.
+  std::string_view exponent;
+  if (mantissaEnd < text.size()) {
+    const char letter = text[mantissaEnd];
+    if (letter == 'e' || letter == 'E' || letter == 'd' || letter == 'D') {
+      std::size_t j = mantissaEnd + 1;
+      if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+      const std::size_t digitsEnd = SkipDigits(text, j);
+      if (digitsEnd > j) exponent = text.substr(mantissaEnd + 1, digitsEnd - mantissaEnd - 1);
+    }
+  }
+
+  // from_chars wants "e" for the exponent and no "+" before the mantissa.
+  char small[128];
+  std::string large;
+  char* buffer = small;
+  const std::size_t length = mantissa.size() + (exponent.empty() ? 0 : exponent.size() + 1);
+  if (length > sizeof small) {
+    large.resize(length);
+    buffer = large.data();
+  }
+  char* end = buffer;
+  for (char c : mantissa) *end++ = c;
+  if (!exponent.empty()) {
+    *end++ = 'e';
+    for (char c : exponent) *end++ = c;
+  }
+
+  double value = 0.0;
+  const auto [ptr, error] = std::from_chars(buffer, end, value, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    long long power = 0;
+    if (!exponent.empty()) {
+      const bool negativePower = exponent.front() == '-';
+      for (char c : exponent) {
+        if (IsDigit(c) && power < 1'000'000'000) power = power * 10 + (c - '0');
+      }
+      if (negativePower) power = -power;
+    }
+    value = IsOverflow(mantissa, power) ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace kavo

@@ -1,0 +1,21 @@
+// Reading numbers out of field text with the C library's atoi and atof rules in the "C"
+// locale, without a locale and without the library's leniency (no hexadecimal, no "inf").
+//
+// Both skip leading white space (0x09-0x0D and the space), take one optional sign, read the
+// longest number that follows and ignore the rest of the text. Without digits they give 0.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kavo {
+
+// Decimal digits; a number beyond 32 bits wraps around modulo 2^32, sign included.
+std::int32_t FieldToInt(std::string_view text);
+
+// Digits with an optional "." and more digits (one digit at least), then optionally an
+// exponent: one of e, E, d, D, an optional sign and at least one digit. Correctly rounded; a
+// magnitude beyond the double range gives infinity of that sign, one below it zero.
+double FieldToDouble(std::string_view text);
+
+}  // namespace kavo
