@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds and runs every test of the project, installing what it needs when it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/ensure-packages.sh cmake g++ libgtest-dev python3
+
+# The native builds: release, then AddressSanitizer + UndefinedBehaviorSanitizer.
+cmake --workflow --preset release
+cmake --workflow --preset asan

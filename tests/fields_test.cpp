@@ -1,0 +1,119 @@
+#include "text/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kavo {
+namespace {
+
+std::vector<std::string> Fields(const FieldTable& table) {
+  std::vector<std::string> fields;
+  for (int n = 0; n < FieldTable::kSlots && !table[n].empty(); ++n) fields.emplace_back(table[n]);
+  return fields;
+}
+
+struct SplitCase {
+  const char* line;
+  std::vector<std::string> fields;
+};
+
+class SplitTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, FillsSlotsWithTheNonEmptyPieces) {
+  FieldTable table;
+  table.Split(GetParam().line, Cp932LeadBytes());
+  EXPECT_EQ(Fields(table), GetParam().fields);
+  for (int n = static_cast<int>(GetParam().fields.size()); n < FieldTable::kSlots; ++n) {
+    EXPECT_TRUE(table[n].empty()) << "slot " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitTest,
+    testing::Values(
+        SplitCase{"a b c", {"a", "b", "c"}},
+        SplitCase{"  a   b ", {"a", "b"}},  // runs of spaces count as one
+        SplitCase{"", {}}, SplitCase{"     ", {}},
+        SplitCase{"a\tb c", {"a\tb", "c"}},  // a tab is part of a field
+        SplitCase{"\x95\xB6\x8E\x9A \x90\xA1\x96\x40", {"\x95\xB6\x8E\x9A", "\x90\xA1\x96\x40"}},
+        SplitCase{"\x81 b c", {"\x81 b", "c"}},   // lead byte swallows the space
+        SplitCase{"ab \x81", {"ab", "\x81"}},     // lone lead byte at the end is the last field
+        SplitCase{"ab \x81  ", {"ab", "\x81 "}},  // ...and takes one following space with it
+        SplitCase{"\x82\x20\x82\x60", {"\x82\x20\x82\x60"}},  // 0x20 as a trail byte
+        SplitCase{"x\xA0 y", {"x\xA0", "y"}}));               // 0xA0 is a character of its own
+
+TEST(SplitTest, EverySplitEmptiesEverySlot) {
+  FieldTable table;
+  std::string longLine;
+  for (int n = 0; n < 18; ++n) longLine += "f" + std::to_string(n) + " ";
+  table.Split(longLine, Cp932LeadBytes());
+  EXPECT_EQ(table[17], "f17");
+  table.Split("a b c", Cp932LeadBytes());
+  for (int n = 3; n < FieldTable::kSlots; ++n) EXPECT_TRUE(table[n].empty()) << "slot " << n;
+}
+
+TEST(SplitTest, KeepsTwentyFieldsAndDropsTheRest) {
+  FieldTable table;
+  std::string line;
+  for (int n = 0; n < 100000; ++n) line += "f" + std::to_string(n) + " ";
+  table.Split(line, Cp932LeadBytes());
+  EXPECT_EQ(table[0], "f0");
+  EXPECT_EQ(table[19], "f19");
+  EXPECT_EQ(table.FromField(19).substr(0, 8), "f19 f20 ");
+  EXPECT_TRUE(table.FromField(19).ends_with("f99999"));
+}
+
+TEST(SplitTest, NulBytesAreOrdinaryBytes) {
+  FieldTable table;
+  table.Split(std::string_view("a\0b c", 5), Cp932LeadBytes());
+  EXPECT_EQ(table[0], std::string_view("a\0b", 3));
+  EXPECT_EQ(table[1], "c");
+}
+
+TEST(SplitTest, ViewsOutliveTheLinePassedIn) {
+  FieldTable table;
+  {
+    std::string line = "cs 1 2 3 4 text";
+    table.Split(line, Cp932LeadBytes());
+    line.assign(line.size(), 'x');
+  }
+  EXPECT_EQ(table[5], "text");
+}
+
+struct FromFieldCase {
+  const char* line;
+  int field;
+  const char* text;
+};
+
+class FromFieldTest : public testing::TestWithParam<FromFieldCase> {};
+
+TEST_P(FromFieldTest, SpansToTheLastField) {
+  FieldTable table;
+  table.Split(GetParam().line, Cp932LeadBytes());
+  EXPECT_EQ(table.FromField(GetParam().field), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FromFieldTest,
+    testing::Values(FromFieldCase{"cs 1 2 3 4 250", 5, "250"},
+                    FromFieldCase{"cs 1 2 3 4 R  25  ", 5, "R  25"},  // inner blanks kept
+                    FromFieldCase{"cs 1 2 3 4", 5, ""},
+                    FromFieldCase{"cs 1 2 3 4 ab\x81 ", 5, "ab\x81 "},  // the space is a trail byte
+                    FromFieldCase{"a b", 0, "a b"}));
+
+TEST(NextFieldTest, WalksTheFields) {
+  const std::string_view line = "  hs 1\t2  3 ";
+  std::size_t pos = 0;
+  const LeadByteTable lead = Cp932LeadBytes();
+  EXPECT_EQ(NextField(line, pos, lead), "hs");
+  EXPECT_EQ(NextField(line, pos, lead), "1\t2");
+  EXPECT_EQ(NextField(line, pos, lead), "3");
+  EXPECT_EQ(NextField(line, pos, lead), "");
+  EXPECT_EQ(pos, line.size());
+}
+
+}  // namespace
+}  // namespace kavo

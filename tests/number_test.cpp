@@ -1,0 +1,100 @@
+#include "text/number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace kavo {
+namespace {
+
+struct IntCase {
+  const char* text;
+  std::int32_t value;
+};
+
+class FieldToIntTest : public testing::TestWithParam<IntCase> {};
+
+TEST_P(FieldToIntTest, ReadsLikeAtoi) { EXPECT_EQ(FieldToInt(GetParam().text), GetParam().value); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FieldToIntTest,
+    testing::Values(IntCase{"12", 12}, IntCase{" -7x", -7}, IntCase{"+3.9", 3}, IntCase{"1e3", 1},
+                    IntCase{"abc", 0}, IntCase{"", 0}, IntCase{"\t\n\v\f\r 5", 5},
+                    IntCase{"- 5", 0},  // the sign must touch the digits
+                    IntCase{"+-5", 0},  // one sign only
+                    IntCase{"2147483647", 2147483647},
+                    IntCase{"2147483648", -2147483647 - 1},  // wraps modulo 2^32
+                    IntCase{"-2147483648", -2147483647 - 1}, IntCase{"4294967297", 1},
+                    IntCase{"-4294967295", 1}, IntCase{"0x1A", 0},
+                    IntCase{"\x82\x4F", 0}));  // a full-width digit is no digit
+
+struct DoubleCase {
+  const char* text;
+  double value;
+};
+
+class FieldToDoubleTest : public testing::TestWithParam<DoubleCase> {};
+
+TEST_P(FieldToDoubleTest, ReadsLikeAtof) {
+  const double value = FieldToDouble(GetParam().text);
+  EXPECT_EQ(value, GetParam().value) << GetParam().text;
+  EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value)) << GetParam().text;
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FieldToDoubleTest,
+    testing::Values(DoubleCase{"2.5", 2.5}, DoubleCase{"-.5", -0.5}, DoubleCase{"1.5e2", 150},
+                    DoubleCase{"1d3", 1000}, DoubleCase{"1D-1", 0.1}, DoubleCase{"7.25mm", 7.25},
+                    DoubleCase{"3e", 3},  // exponent letter without digits
+                    DoubleCase{"3e+", 3}, DoubleCase{"3e-x", 3},
+                    DoubleCase{"1,5", 1},  // a comma is no decimal separator
+                    DoubleCase{"x", 0}, DoubleCase{"", 0}, DoubleCase{".", 0}, DoubleCase{"-.", 0},
+                    DoubleCase{".e5", 0},  // no digit before the exponent
+                    DoubleCase{"5.", 5}, DoubleCase{" +.5e1", 5}, DoubleCase{"-0", -0.0},
+                    DoubleCase{"0x10", 0},  // no hexadecimal
+                    DoubleCase{"inf", 0}, DoubleCase{"nan", 0}, DoubleCase{"infinity", 0},
+                    DoubleCase{"1e99999", kInf}, DoubleCase{"-1e99999", -kInf},
+                    DoubleCase{"1e-99999", 0}, DoubleCase{"-1e-99999", -0.0},
+                    DoubleCase{"0e99999", 0}, DoubleCase{"0.000001e400", kInf},
+                    DoubleCase{"100000e-325", 1e-320},  // below the normal range but not zero
+                    DoubleCase{"7306.10278372591", 7306.10278372591}, DoubleCase{"0.1", 0.1},
+                    DoubleCase{"2.2250738585072011e-308", 2.2250738585072011e-308},
+                    DoubleCase{"1.7976931348623157e308", 1.7976931348623157e308},
+                    DoubleCase{"1.7976931348623159e308", kInf}));
+
+TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
+  std::string digits(10000, '9');
+  EXPECT_EQ(FieldToDouble(digits), kInf);
+  EXPECT_EQ(FieldToDouble("0." + digits), 1.0);
+  std::string tiny = "0." + std::string(10000, '0') + "1";
+  EXPECT_EQ(FieldToDouble(tiny), 0.0);
+  std::string one = "1." + std::string(10000, '0') + "1";  // just above 1, rounds to 1
+  EXPECT_EQ(FieldToDouble(one), 1.0);
+}
+
+// Against the C library's strtod in the "C" locale (exact on glibc) over many random
+// numbers in the forms the drawings use.
+TEST(FieldToDoubleTest, MatchesStrtodOnRandomNumbers) {
+  std::mt19937_64 random(12345);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    char text[64];
+    const int precision = static_cast<int>(random() % 20) + 1;
+    std::snprintf(text, sizeof text, (i % 2) ? "%.*e" : "%.*g", precision, value);
+    EXPECT_EQ(FieldToDouble(text), std::strtod(text, nullptr)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace kavo
