@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SplitTest, EverySplitEmptiesEverySlot) {
   FieldTable table;
   std::string longLine;
-  for (int n = 0; n < 18; ++n) longLine += "f" + std::to_string(n) + " ";
+  for (int n = 0; n < 18; ++n) longLine.append("f").append(std::to_string(n)).append(" ");
   table.Split(longLine, Cp932LeadBytes());
   EXPECT_EQ(table[17], "f17");
   table.Split("a b c", Cp932LeadBytes());
@@ -57,7 +57,7 @@ TEST(SplitTest, EverySplitEmptiesEverySlot) {
 TEST(SplitTest, KeepsTwentyFieldsAndDropsTheRest) {
   FieldTable table;
   std::string line;
-  for (int n = 0; n < 100000; ++n) line += "f" + std::to_string(n) + " ";
+  for (int n = 0; n < 100000; ++n) line.append("f").append(std::to_string(n)).append(" ");
   table.Split(line, Cp932LeadBytes());
   EXPECT_EQ(table[0], "f0");
   EXPECT_EQ(table[19], "f19");

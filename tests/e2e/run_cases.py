@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Runs end-to-end cases against the built program and compares what it writes, byte for byte.
+
+A case is a folder:
+  args       the arguments, one per line (bytes as they are; a missing file means none)
+  in/        files copied into an empty working folder before the run
+  expected/  files that must be in the folder afterwards, byte for byte
+  absent     names, one per line, that must not exist afterwards
+  status     the exit status of the native program (default 0)
+  stderr     the native program's standard error, byte for byte (LANG=C.UTF-8)
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def read_lines(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        data = f.read()
+    return [line.rstrip(b"\r") for line in data.split(b"\n")][: data.count(b"\n")]
+
+
+def first_difference(expected, actual):
+    e_lines, a_lines = expected.split(b"\n"), actual.split(b"\n")
+    for n, (e, a) in enumerate(zip(e_lines, a_lines), 1):
+        if e != a:
+            return "line %d: expected %r, got %r" % (n, e, a)
+    return "expected %d lines, got %d" % (len(e_lines), len(a_lines))
+
+
+def run_case(kavom, case):
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="kavo-e2e-") as work:
+        source = os.path.join(case, "in")
+        if os.path.isdir(source):
+            for name in os.listdir(source):
+                shutil.copy(os.path.join(source, name), os.path.join(work, name))
+        args = read_lines(os.path.join(case, "args"))
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        result = subprocess.run([os.fsencode(kavom)] + args, cwd=work, env=env,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+
+        status_file = os.path.join(case, "status")
+        want_status = int(open(status_file).read()) if os.path.exists(status_file) else 0
+        if result.returncode != want_status:
+            failures.append("exit status %d, expected %d" % (result.returncode, want_status))
+        stderr_file = os.path.join(case, "stderr")
+        if os.path.exists(stderr_file):
+            want = open(stderr_file, "rb").read()
+            if result.stderr != want:
+                failures.append("stderr %r, expected %r" % (result.stderr, want))
+
+        expected_dir = os.path.join(case, "expected")
+        if os.path.isdir(expected_dir):
+            for name in sorted(os.listdir(expected_dir)):
+                want = open(os.path.join(expected_dir, name), "rb").read()
+                path = os.path.join(work, name)
+                if not os.path.exists(path):
+                    failures.append("%s was not written" % name)
+                    continue
+                got = open(path, "rb").read()
+                if got != want:
+                    failures.append("%s differs: %s" % (name, first_difference(want, got)))
+        for name in read_lines(os.path.join(case, "absent")):
+            if os.path.lexists(os.path.join(work, os.fsdecode(name))):
+                failures.append("%s exists but must not" % os.fsdecode(name))
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--kavom", required=True, help="the program to run")
+    parser.add_argument("cases", nargs="+", help="case folders")
+    options = parser.parse_args()
+    failed = 0
+    for case in options.cases:
+        failures = run_case(options.kavom, case)
+        name = os.path.basename(os.path.normpath(case))
+        if failures:
+            failed += 1
+            print("FAIL %s" % name)
+            for failure in failures:
+                print("  " + failure)
+        else:
+            print("ok   %s" % name)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
