@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/kavo_doc.h"
+#include "test_util.h"
+
+namespace kavo {
+namespace {
+
+// Runs the pass over `input` (lines joined by LF) in a fresh folder; returns "jwc_temp.txt"
+// with its CR LF turned back into LF for readable expectations.
+std::string Filter(const std::string& input, const std::string& mode) {
+  test::ScopedWorkDir dir;
+  test::WriteFile("temp.txt", input);
+  CKavoDoc doc({mode});
+  doc.OnNewDocument();
+  std::string output = test::ReadFile("jwc_temp.txt");
+  std::string lf;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;
+    lf += output[i];
+  }
+  return lf;
+}
+
+// Group g has scale g + 1 and every class from 1 to 10 height 1, so the moved text
+// "cs 10 -Y 10 0 T" shows the text height H as Y = 1 + H.
+constexpr const char* kHeaders =
+    "hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\nhch 1 1 1 1 1 1 1 1 1 1\n";
+constexpr const char* kBlock = "msg\n100 0 0 0\ncs 10 1 10 0 T\n#\n";
+
+struct StateCase {
+  const char* records;  // between the headers and the block
+  const char* movedText;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.records; }
+
+class FilterStateTest : public testing::TestWithParam<StateCase> {};
+
+TEST_P(FilterStateTest, SelectsLayerGroupAndTextClass) {
+  const std::string input = std::string(kHeaders) + "cn1\n" + GetParam().records + "\n" + kBlock;
+  const std::string output = Filter(input, "/M3");
+  const std::size_t cs = output.find("cs ");
+  ASSERT_NE(cs, std::string::npos) << output;
+  EXPECT_EQ(output.substr(cs, output.find('\n', cs) - cs), GetParam().movedText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, FilterStateTest,
+    testing::Values(
+        StateCase{"lg0", "cs 10 -2 10 0 T"}, StateCase{"lgf", "cs 10 -17 10 0 T"},
+        StateCase{"lgF", "cs 10 -2 10 0 T"},   // upper case: group 0
+        StateCase{"lg12", "cs 10 -4 10 0 T"},  // only the last character counts
+        StateCase{"lg", "cs 10 -2 10 0 T"},
+        StateCase{"lg\x82\x61", "cs 10 -2 10 0 T"},  // a trail byte "a" is no "a"
+        StateCase{"lg3 trailing fields", "cs 10 -5 10 0 T"},
+        StateCase{"lg3\nlg+", "cs 10 -2 10 0 T"},
+        StateCase{"cn0 1 2.5 3", "cs 10 -3.5 10 0 T"},  // free size: width height spacing
+        StateCase{"cn0", "cs 10 -1 10 0 T"},            // free size of 0
+        StateCase{"cn0 1 2.5 3\ncn10", "cs 10 -2 10 0 T"},
+        StateCase{"cn0 1 2.5 3\ncn99", "cs 10 -3.5 10 0 T"},  // no such class: ignored
+        StateCase{"cn0 1 2.5 3\ncn-1", "cs 10 -3.5 10 0 T"},
+        StateCase{"cn0 1 2.5 3\ncn003", "cs 10 -3.5 10 0 T"},  // five bytes: no class record
+        StateCase{"cnab 1 4 1", "cs 10 -5 10 0 T"},            // "ab" reads as class 0
+        StateCase{"hs 3", "cs 10 -4 10 0 T"},                  // a short "hs": the rest 0
+        StateCase{"hs 3\nlg1", "cs 10 -1 10 0 T"}, StateCase{"hch 2", "cs 10 -3 10 0 T"},
+        StateCase{"hcw 7 7\nhcd 9 9", "cs 10 -2 10 0 T"},  // width and spacing unused
+        StateCase{"HS 9", "cs 10 -2 10 0 T"}));            // keywords are case-sensitive
+
+struct PassCase {
+  const char* input;
+  const char* mode;
+  const char* output;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.mode << " " << c.input; }
+
+class FilterPassTest : public testing::TestWithParam<PassCase> {};
+
+TEST_P(FilterPassTest, WritesTheRecords) {
+  EXPECT_EQ(Filter(GetParam().input, GetParam().mode), GetParam().output);
+}
+
+// The height is 0 throughout (no header record), so "/M3" reflects the anchor exactly.
+INSTANTIATE_TEST_SUITE_P(
+    Records, FilterPassTest,
+    testing::Values(
+        PassCase{"a b\n  spaced   record \n\n   \nci 1 2 3\n", "/M3",
+                 "a b\n  spaced   record \n\n   \nci 1 2 3\n"},
+        PassCase{"hq 1 2\nx\n", "/M3", "hd\nx\n"},
+        PassCase{"hs 1\nhcw 1\nhch 1\nhcd 1\n", "/M3", ""},
+        PassCase{"10 0 0 0\ncs 1 2 10 0 T\n", "/M3", "10 0 0 0\ncs 1 2 10 0 T\n"},  // no block
+        PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n#\ncs 1 2 10 0 U\n", "/M3",
+                 "msg\n10 0 0 0\ncs 1 -2 10 0 T\n#\ncs 1 2 10 0 U\n"},
+        PassCase{"msg\n10 0 0 0\n0 5 9 5\ncs 1 2 10 0 T\n#\n", "/M3",  // "0" is no dimension line
+                 "msg\n10 0 0 0\n0 5 9 5\ncs 1 -2 10 0 T\n#\n"},
+        PassCase{"5 0 15 0\nmsg\ncs 1 2 10 0 T\n#\n", "/M3",  // a line outside a block is not kept
+                 "5 0 15 0\nmsg\ncs 1 2 10 0 T\n#\n"},
+        PassCase{"msg\n10 0 0 0\n#x\ncs 1 2 10 0 T\n", "/M3",  // only "#" itself ends a block
+                 "msg\n10 0 0 0\n#x\ncs 1 -2 10 0 T\n"},
+        PassCase{"msg\n10 0 0 0\n#\nmsg\ncs 1 2 10 0 T\n#\n",
+                 "/M3",  // the line of an earlier block
+                 "msg\n10 0 0 0\n#\nmsg\ncs 1 -2 10 0 T\n#\n"},
+        PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n10 4 0 4\ncs 1 2 10 0 U\n#\n", "/M3",
+                 "msg\n10 0 0 0\ncs 1 -2 10 0 T\n10 4 0 4\ncs 1 6 10 0 U\n#\n"},
+        PassCase{"msg\n1e1 0 0 0\ncs 3 2 10 0 T\n#\n", "/M3",  // a field 0 of "1e1" is a number
+                 "msg\n1e1 0 0 0\ncs 3 -2 10 0 T\n#\n"},
+        PassCase{"msg\nmsg\n10 0 0 0\n#\n#\ncs 1 2 10 0 T\n", "/M3",
+                 "msg\nmsg\n10 0 0 0\n#\n#\ncs 1 2 10 0 T\n"},
+        PassCase{"msg\ncs 1 2 10 0 T\n#\n", "/M1",  // no dimension line yet, "/M1" needs none
+                 "msg\ncs 11 2 -10 0 T\n#\n"},
+        PassCase{"msg\ncs 1 2 10 0 T\n#\n", "/M3",
+                 "msg\ncs 1 2 10 0 T\n#\n"}));  // no line: no move
+
+TEST(FilterDrawingFileTest, MissingInputLeavesAnEmptyOutput) {
+  test::ScopedWorkDir dir;
+  test::WriteFile("jwc_temp.txt", "stale");
+  CKavoDoc doc({"/M3"});
+  doc.OnNewDocument();
+  EXPECT_EQ(test::ReadFile("jwc_temp.txt"), "");
+}
+
+}  // namespace
+}  // namespace kavo

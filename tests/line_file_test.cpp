@@ -1,0 +1,124 @@
+#include "text/line_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+
+namespace kavo {
+namespace {
+
+std::vector<std::string> ReadAll(const std::string& bytes) {
+  test::WriteFile("in.txt", bytes);
+  LineReader reader("in.txt");
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.ReadLine(line)) lines.emplace_back(line);
+  return lines;
+}
+
+// The lines of `bytes` by the rules, the slow and obvious way.
+std::vector<std::string> Reference(std::string bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += bytes[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+struct ReadCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class LineReaderTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(LineReaderTest, HandsBackTheLines) {
+  test::ScopedWorkDir dir;
+  EXPECT_EQ(ReadAll(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineReaderTest,
+    testing::Values(ReadCase{"", {}}, ReadCase{"a\r\nb\n", {"a", "b"}},
+                    ReadCase{"a\r\nb", {"a", "b"}},  // last line without line end
+                    ReadCase{"\n\r\n", {"", ""}},    // empty lines count
+                    ReadCase{"a\rb\r\n", {"a\rb"}},  // a lone CR stays
+                    ReadCase{"a\r\r\n", {"a\r"}},    // only the CR right before LF goes
+                    ReadCase{"a\r", {"a\r"}},
+                    ReadCase{"a\nb\x1A"
+                             "c\nd\n",
+                             {"a", "b"}},  // Ctrl-Z ends the input
+                    ReadCase{"\x1A"
+                             "a\n",
+                             {}},
+                    ReadCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}}));
+
+TEST(LineReaderTest, LinesAcrossBlocksAndLongerThanABlock) {
+  test::ScopedWorkDir dir;
+  std::mt19937 random(42);
+  std::string bytes;
+  while (bytes.size() < 3'000'000) {
+    const std::size_t length = random() % 5 == 0 ? random() % 400'000 : random() % 100;
+    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
+    const unsigned end = random() % 4;
+    bytes += end == 0 ? "\n" : end == 1 ? "\r\n" : end == 2 ? "\r" : "\r\r\n";
+  }
+  EXPECT_EQ(ReadAll(bytes), Reference(bytes));
+  // A CR LF split by the block boundary, and Ctrl-Z deep in the file.
+  std::string boundary(128 * 1024 - 1, 'x');
+  boundary += "\r\nnext\n";
+  boundary += std::string(300'000, 'y') + "\x1A" + "gone\n";
+  EXPECT_EQ(ReadAll(boundary), Reference(boundary));
+}
+
+TEST(LineReaderTest, MissingFileFailsWithTheNameAsGiven) {
+  test::ScopedWorkDir dir;
+  try {
+    LineReader reader("temp.txt");
+    FAIL() << "opened a missing file";
+  } catch (const FileError& failure) {
+    EXPECT_EQ(failure.fileName, "temp.txt");
+  }
+}
+
+TEST(LineWriterTest, EndsEveryLineWithCrLf) {
+  test::ScopedWorkDir dir;
+  test::WriteFile("out.txt", "old contents that must go");
+  LineWriter writer("out.txt");
+  writer.WriteLine("a");
+  writer.WriteLine("");
+  writer.WriteLine("b\rc");
+  const std::string big(300'000, 'z');  // longer than the buffer
+  writer.WriteLine(big);
+  writer.WriteLine("end");
+  writer.Close();
+  EXPECT_EQ(test::ReadFile("out.txt"), "a\r\n\r\nb\rc\r\n" + big + "\r\nend\r\n");
+}
+
+TEST(LineWriterTest, FailingWriteNamesTheFullPath) {
+  test::ScopedWorkDir dir;
+  try {
+    LineWriter writer("/dev/full");
+    writer.WriteLine("a");
+    writer.Close();
+    FAIL() << "a write to a full device succeeded";
+  } catch (const FileError& failure) {
+    EXPECT_EQ(failure.fileName, "/dev/full");
+  }
+}
+
+}  // namespace
+}  // namespace kavo
