@@ -1,0 +1,12 @@
+# Makes a small dimension-heavy drawing twice with one seed: both must come out the same.
+foreach(copy 1 2)
+  execute_process(COMMAND ${GENERATE} dimensions 20000 7 ${OUT}.${copy} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "generate_drawing failed: ${status}")
+  endif()
+endforeach()
+file(SHA256 ${OUT}.1 first)
+file(SHA256 ${OUT}.2 second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the same seed gave two different drawings")
+endif()

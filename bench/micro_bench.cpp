@@ -1,0 +1,91 @@
+// Micro-benchmarks of the per-record work: splitting, reading and writing numbers, and the
+// placement of one dimension text.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/kavo_doc.h"
+#include "text/fields.h"
+#include "text/number.h"
+#include "text/number_format.h"
+
+namespace {
+
+// Records as they come in a real drawing: lines, a text, a dimension's text record.
+constexpr std::string_view kRecords[] = {
+    " 7306.10278372591 -2401.5 7346.10278372591 -2401.5",
+    " -4.11596604342021 6.85994340570035 195.88403395658 126.8599434057",
+    "ch 120 -40 4 0 \x92\x8D\x8B\x4C",
+    "cs 80.6043350169791 60.0245047998781 12.8623938856882 7.7174363314129 233.24",
+    "hs 1 1 2 2 5 5 10 10 20 20 50 50 100 100 1 1",
+};
+
+constexpr std::string_view kNumbers[] = {
+    "7306.10278372591", "-2401.5", "0", "12.8623938856882", "100", "-4.11596604342021", "1.5e2",
+};
+
+constexpr double kValues[] = {
+    7316.10278372591, -2399.5, 14, 0.1 + 0.2, 53.5355339059327, -1.77635683940025e-15, 1e15,
+};
+
+void BM_SplitFields(benchmark::State& state) {
+  const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
+  kavo::FieldTable table;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    for (std::string_view record : kRecords) {
+      table.Split(record, lead);
+      benchmark::DoNotOptimize(table[3].data());
+      bytes += record.size();
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kRecords)));
+}
+BENCHMARK(BM_SplitFields);
+
+void BM_FieldToDouble(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::string_view text : kNumbers) benchmark::DoNotOptimize(kavo::FieldToDouble(text));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kNumbers)));
+}
+BENCHMARK(BM_FieldToDouble);
+
+void BM_FormatG15(benchmark::State& state) {
+  char buffer[kavo::kG15BufferSize];
+  for (auto _ : state) {
+    for (double value : kValues) {
+      benchmark::DoNotOptimize(kavo::FormatG15(value, buffer));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kValues)));
+}
+BENCHMARK(BM_FormatG15);
+
+// One dimension text moved against its line, in each of the four modes.
+void BM_PlaceDimensionText(benchmark::State& state) {
+  static constexpr const char* kModes[] = {"/M1", "/M2", "/M3", "/M4"};
+  kavo::CKavoDoc document({kModes[state.range(0)], "/L2000", ""});
+  document.m_strMode = kModes[state.range(0)];
+  document.m_dLengthLimit = 2000;
+  document.m_nScale.fill(2);
+  for (int c = 0; c < kavo::CKavoDoc::kTextClasses; ++c) {
+    document.CharSize(kavo::CKavoDoc::kHeight, c) = 2.5;
+  }
+  const std::string line = " 7306.10278372591 -2401.5 7346.10278372591 -2401.5";
+  const std::string record = "cs 7316.10278372591 -2399.5 14 0 250";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(document.PlaceDimensionText(line, record).data());
+  }
+  state.SetLabel(kModes[state.range(0)]);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlaceDimensionText)->DenseRange(0, 3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Generates the benchmark drawings and times kavom against a plain dd copy on each.
+#
+#   bench/run.sh                 all sizes: 10MB 100MB 1GB, 5 runs each after a warm-up
+#   SIZES="10MB 100MB" RUNS=9 bench/run.sh
+#   KAVOM=/path/to/kavom bench/run.sh   time another build of kavom
+#
+# The drawings go to $BENCH_DIR (default /tmp/kavo-bench), never into the repository; they are
+# made again only when missing. The table is printed on standard output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SIZES=${SIZES:-"10MB 100MB 1GB"}
+RUNS=${RUNS:-5}
+STARTUP_RUNS=${STARTUP_RUNS:-200}
+BENCH_DIR=${BENCH_DIR:-/tmp/kavo-bench}
+SEED=${SEED:-20261215}
+
+scripts/ensure-packages.sh cmake g++ libbenchmark-dev python3 coreutils time >&2
+cmake --preset release >/dev/null
+cmake --build --preset release -j2 --target kavom generate_drawing >/dev/null
+KAVOM=${KAVOM:-build/release/kavom}
+generate=build/release/bench/generate_drawing
+
+bytes_of() {
+  case "$1" in
+    *GB) echo $(( ${1%GB} * 1000000000 )) ;;
+    *MB) echo $(( ${1%MB} * 1000000 )) ;;
+    *) echo "unknown size $1" >&2; exit 2 ;;
+  esac
+}
+
+drawings=()
+for kind in ordinary dimensions; do
+  for size in $SIZES; do
+    folder="$BENCH_DIR/$kind-$size"
+    mkdir -p "$folder"
+    stamp="$kind $(bytes_of "$size") $SEED"
+    if [ ! -f "$folder/temp.txt" ] || [ "$(cat "$folder/stamp" 2>/dev/null)" != "$stamp" ]; then
+      echo "generating $folder/temp.txt" >&2
+      "$generate" "$kind" "$(bytes_of "$size")" "$SEED" "$folder/temp.txt"
+      echo "$stamp" >"$folder/stamp"
+    fi
+    drawings+=("$kind-$size=$folder")
+  done
+done
+mkdir -p "$BENCH_DIR/startup"
+head -n 10 examples/temp.txt >"$BENCH_DIR/startup/temp.txt"
+
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 bench/measure.py --kavom "$KAVOM" --runs "$RUNS" --startup-runs "$STARTUP_RUNS" \
+  startup="$BENCH_DIR/startup" "${drawings[@]}"
