@@ -67,6 +67,15 @@ class CKavoDoc {
   FieldTable m_strField;
 
  private:
+  // The state of the pass over the drawing data.
+  struct FilterState {
+    std::string dimensionLine;  // the last record in a message block that began with a number
+    bool inMessageBlock = false;
+  };
+  struct FilterOutcome;
+  // Takes one record of the drawing data into the state; says what to write in its place.
+  FilterOutcome FilterRecord(std::string_view line, FilterState& state);
+
   // Writes "cs X Y VX VY text" into m_strPlaced; empty when a number is not finite.
   std::string_view WriteTextRecord(double x, double y, double vx, double vy, std::string_view text);
 

@@ -1,4 +1,5 @@
 // The pass over the drawing data: "temp.txt" in, "jwc_temp.txt" out, record by record.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,84 @@ std::int32_t LayerGroupOf(std::string_view last) {
   return FieldToInt(last);
 }
 
+// Whether a record whose field 0 begins at `field` may be one that the pass acts on outside a
+// message block: "hq", "hs", "hc...", "lg...", "cn..." or "msg". Every other record outside a
+// block is written as it is, without a further look. The line goes on at least to a CR.
+bool MayBeKeyword(const char* field) {
+  switch (field[0]) {
+    case 'h':
+      return field[1] == 'q' || field[1] == 's' || field[1] == 'c';
+    case 'l':
+      return field[1] == 'g';
+    case 'c':
+      return field[1] == 'n';
+    case 'm':
+      return field[1] == 's';
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+// What becomes of one record of the pass.
+struct CKavoDoc::FilterOutcome {
+  enum Kind { kAsRead, kReplaced, kDropped } kind;
+  std::string_view text;  // for kReplaced
+};
+
+CKavoDoc::FilterOutcome CKavoDoc::FilterRecord(std::string_view line, FilterState& state) {
+  // Most records are decided by their keyword alone; the whole line is split only where
+  // further fields are read.
+  std::size_t pos = 0;
+  const std::string_view keyword = NextField(line, pos, m_leadBytes);
+
+  if (keyword == "hq") return {FilterOutcome::kReplaced, "hd"};
+  if (keyword == "hs") {
+    SplitFields(line);
+    for (int g = 0; g < kLayerGroups; ++g) {
+      m_nScale[static_cast<std::size_t>(g)] = FieldToInt(m_strField[g + 1]);
+    }
+    return {FilterOutcome::kDropped, {}};
+  }
+  const int sizeKind = keyword == "hch"   ? kHeight
+                       : keyword == "hcw" ? kWidth
+                       : keyword == "hcd" ? kSpacing
+                                          : -1;
+  if (sizeKind >= 0) {
+    SplitFields(line);
+    for (int c = 1; c < kTextClasses; ++c) CharSize(sizeKind, c) = FieldToDouble(m_strField[c]);
+    return {FilterOutcome::kDropped, {}};
+  }
+
+  if (keyword.substr(0, 2) == "lg") {
+    m_nLayerGroup = LayerGroupOf(LastCharacter(keyword, m_leadBytes));
+  }
+  if (keyword.substr(0, 2) == "cn" && keyword.size() <= 4) {
+    // A class outside the table names no class: the record passes and nothing changes.
+    const std::int32_t textClass = FieldToInt(keyword.substr(2));
+    if (textClass >= 0 && textClass < kTextClasses) {
+      m_nTextClass = textClass;
+      if (textClass == 0) {
+        SplitFields(line);
+        CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
+        CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
+        CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
+      }
+    }
+  }
+  if (keyword == "msg") state.inMessageBlock = true;
+  if (keyword == "#") state.inMessageBlock = false;
+  if (state.inMessageBlock) {
+    if (FieldToDouble(keyword) != 0.0) state.dimensionLine.assign(line);
+    if (keyword == "cs") {
+      const std::string_view placed = PlaceDimensionText(state.dimensionLine, line);
+      // The placement hands back the record itself when the text stays where it is.
+      if (placed.data() != line.data()) return {FilterOutcome::kReplaced, placed};
+    }
+  }
+  return {FilterOutcome::kAsRead, {}};
+}
 
 void CKavoDoc::FilterDrawingFile() {
   // The output is made before the input is opened: when it cannot be, nothing is read.
@@ -38,64 +116,44 @@ void CKavoDoc::FilterDrawingFile() {
     return;
   }
 
-  std::string dimensionLine;
-  bool inMessageBlock = false;
+  FilterState state;
   try {
     LineReader in("temp.txt");
-    std::string_view line;
-    while (in.ReadLine(line)) {
-      // Most records are decided by their keyword alone; the whole line is split only where
-      // further fields are read.
-      std::size_t pos = 0;
-      const std::string_view keyword = NextField(line, pos, m_leadBytes);
-
-      if (keyword == "hq") {
-        out->WriteLine("hd");
-        continue;
-      }
-      if (keyword == "hs") {
-        SplitFields(line);
-        for (int g = 0; g < kLayerGroups; ++g) {
-          m_nScale[static_cast<std::size_t>(g)] = FieldToInt(m_strField[g + 1]);
-        }
-        continue;
-      }
-      const int sizeKind = keyword == "hch"   ? kHeight
-                           : keyword == "hcw" ? kWidth
-                           : keyword == "hcd" ? kSpacing
-                                              : -1;
-      if (sizeKind >= 0) {
-        SplitFields(line);
-        for (int c = 1; c < kTextClasses; ++c) CharSize(sizeKind, c) = FieldToDouble(m_strField[c]);
-        continue;
-      }
-
-      if (keyword.substr(0, 2) == "lg") {
-        m_nLayerGroup = LayerGroupOf(LastCharacter(keyword, m_leadBytes));
-      }
-      if (keyword.substr(0, 2) == "cn" && keyword.size() <= 4) {
-        // A class outside the table names no class: the record passes and nothing changes.
-        const std::int32_t textClass = FieldToInt(keyword.substr(2));
-        if (textClass >= 0 && textClass < kTextClasses) {
-          m_nTextClass = textClass;
-          if (textClass == 0) {
-            SplitFields(line);
-            CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
-            CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
-            CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
+    std::string_view lines;
+    while (in.ReadLines(lines)) {
+      // Records written as read, with CR LF already, stay where they are in the input buffer
+      // and go out together: [copyFrom, p) is that run.
+      const char* const end = lines.data() + lines.size();
+      const char* copyFrom = lines.data();
+      const char* p = lines.data();
+      while (p != end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* next = lf != nullptr ? lf + 1 : end;
+        const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
+        // The common case first: outside a message block, a record that cannot be one of
+        // the keywords stays in the run without a further look.
+        if (endsInCrLf && !state.inMessageBlock) {
+          const char* first = p;
+          while (*first == ' ') ++first;
+          if (!MayBeKeyword(first)) {
+            p = next;
+            continue;
           }
         }
-      }
-      if (keyword == "msg") inMessageBlock = true;
-      if (keyword == "#") inMessageBlock = false;
-      if (inMessageBlock) {
-        if (FieldToDouble(keyword) != 0.0) dimensionLine.assign(line);
-        if (keyword == "cs") {
-          out->WriteLine(PlaceDimensionText(dimensionLine, line));
+
+        const std::string_view line(p, (lf != nullptr ? lf - endsInCrLf : end) - p);
+        const FilterOutcome outcome = FilterRecord(line, state);
+        if (outcome.kind == FilterOutcome::kAsRead && endsInCrLf) {
+          p = next;
           continue;
         }
+        out->WriteLines(std::string_view(copyFrom, p - copyFrom));
+        if (outcome.kind == FilterOutcome::kAsRead) out->WriteLine(line);
+        if (outcome.kind == FilterOutcome::kReplaced) out->WriteLine(outcome.text);
+        p = next;
+        copyFrom = next;
       }
-      out->WriteLine(line);
+      out->WriteLines(std::string_view(copyFrom, end - copyFrom));
     }
     out->Close();
   } catch (const FileError& failure) {

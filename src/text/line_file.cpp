@@ -64,6 +64,29 @@ bool LineReader::ReadLine(std::string_view& line) {
   }
 }
 
+bool LineReader::ReadLines(std::string_view& lines) {
+  for (;;) {
+    const char* begin = m_buffer.data() + m_begin;
+    const std::size_t available = m_end - m_begin;
+    // The last LF is near the end: look backwards for it.
+    std::size_t length = available;
+    while (length > m_scanned && begin[length - 1] != '\n') --length;
+    if (length > m_scanned) {
+      m_begin += length;
+      m_scanned = 0;
+      lines = std::string_view(begin, length);
+      return true;
+    }
+    m_scanned = available;
+    if (!Fill()) {  // what is left is the last line, without a line end
+      lines = std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
+      m_begin = m_end;
+      m_scanned = 0;
+      return !lines.empty();
+    }
+  }
+}
+
 LineWriter::LineWriter(std::string_view name) : m_file(name), m_buffer(kBlockSize) {}
 
 void LineWriter::WriteLine(std::string_view line) {
@@ -80,6 +103,19 @@ void LineWriter::WriteLine(std::string_view line) {
   m_used += line.size();
   m_buffer[m_used++] = '\r';
   m_buffer[m_used++] = '\n';
+}
+
+void LineWriter::WriteLines(std::string_view lines) {
+  // Below this, a copy into the buffer is cheaper than a system call of its own.
+  constexpr std::size_t kStraightOut = 16 * 1024;
+  if (lines.size() >= kStraightOut) {
+    Flush();
+    m_file.Write(lines.data(), lines.size());
+    return;
+  }
+  if (m_buffer.size() - m_used < lines.size()) Flush();
+  std::memcpy(m_buffer.data() + m_used, lines.data(), lines.size());
+  m_used += lines.size();
 }
 
 void LineWriter::Flush() {

@@ -25,6 +25,12 @@ class LineReader {
   // stays valid until the next call. Throws FileError{full path} when a read fails.
   bool ReadLine(std::string_view& line);
 
+  // Hands back all the whole lines that are buffered, with their line ends as read (the last
+  // line of the input may lack one); false at the end of the input. For a pass that looks at
+  // every line but writes most of them as they are. The view stays valid until the next call
+  // of either read. Throws FileError{full path} when a read fails.
+  bool ReadLines(std::string_view& lines);
+
  private:
   bool Fill();  // reads one more block; false when nothing more can come
 
@@ -46,6 +52,9 @@ class LineWriter {
 
   // Writes `line` and CR LF. Throws FileError{full path} when a write fails.
   void WriteLine(std::string_view line);
+  // Writes `lines`, text that already ends every line in CR LF, as it is: a long stretch goes
+  // straight to the file without a copy. Throws FileError{full path} when a write fails.
+  void WriteLines(std::string_view lines);
   // Writes out what is buffered and closes the file; throws FileError{full path}.
   void Close();
 
