@@ -14,9 +14,12 @@ std::string_view NextField(std::string_view line, std::size_t& pos, const LeadBy
   std::size_t i = pos;
   while (i < size && line[i] == ' ') ++i;
   const std::size_t begin = i;
-  while (i < size && line[i] != ' ') {
-    // A lead byte swallows the byte after it, whatever that byte is.
-    i += lead[static_cast<unsigned char>(line[i])] ? 2 : 1;
+  while (i < size) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == ' ') break;
+    // A lead byte swallows the byte after it, whatever that byte is. Lead bytes are never
+    // ASCII, so the common byte is decided without the table (and without waiting on it).
+    i += c >= 0x80 && lead[c] ? 2 : 1;
   }
   if (i > size) i = size;  // a lead byte at the very end
   pos = i;

@@ -1,5 +1,6 @@
 #include "text/number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,6 +48,42 @@ bool IsOverflow(std::string_view mantissa, long long exponent) {
   return magnitude + exponent > 0;
 }
 
+// The exact powers of ten of a double: 10^0 to 10^22.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+
+// Skips the digits from `i` on and adds them to `digits`, as long as it stays exact: past
+// 2^53 it stops adding and stays above 2^53.
+std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint64_t& digits) {
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    if (digits <= kExactLimit) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  return i;
+}
+
+// `digits` x 10^(`exponent` - `fractionDigits`), when that is one correctly rounded operation
+// on two exact doubles: a whole number of at most 2^53 and a power of ten of at most 10^22
+// (Clinger's fast path). That is the case for the numbers drawings are made of, such as
+// 7306.10278372591; false for the rest. `exponent` is the exponent's text, sign included.
+bool FastValue(std::uint64_t digits, int fractionDigits, std::string_view exponent, double& value) {
+  if (digits > kExactLimit) return false;
+  int power = 0;
+  if (!exponent.empty()) {
+    std::size_t i = exponent.front() == '+' || exponent.front() == '-' ? 1 : 0;
+    if (exponent.size() - i > 3) return false;
+    for (; i < exponent.size(); ++i) power = power * 10 + (exponent[i] - '0');
+    if (exponent.front() == '-') power = -power;
+  }
+  power -= fractionDigits;
+  if (power < -22 || power > 22) return false;
+  const double exact = static_cast<double>(digits);
+  value = power < 0 ? exact / kExactPowersOfTen[-power] : exact * kExactPowersOfTen[power];
+  return true;
+}
+
 }  // namespace
 
 std::int32_t FieldToInt(std::string_view text) {
@@ -67,11 +104,17 @@ double FieldToDouble(std::string_view text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
   const std::size_t mantissaBegin = i;
-  const std::size_t integerEnd = SkipDigits(text, i);
+  std::uint64_t digits = 0;  // for the fast way
+  const std::size_t integerEnd = GatherDigits(text, i, digits);
   std::size_t mantissaEnd = integerEnd;
   if (mantissaEnd < text.size() && text[mantissaEnd] == '.') {
-    mantissaEnd = SkipDigits(text, mantissaEnd + 1);
+    mantissaEnd = GatherDigits(text, mantissaEnd + 1, digits);
   }
+  // (A fraction that long never takes the fast way; the cap keeps the count in range.)
+  const int fractionDigits =
+      mantissaEnd > integerEnd
+          ? static_cast<int>(std::min<std::size_t>(mantissaEnd - integerEnd - 1, 1000))
+          : 0;
   if (mantissaEnd - mantissaBegin - (mantissaEnd > integerEnd ? 1 : 0) == 0) return 0.0;
   const std::string_view mantissa = text.substr(mantissaBegin, mantissaEnd - mantissaBegin);
 
@@ -86,6 +129,9 @@ double FieldToDouble(std::string_view text) {
       if (digitsEnd > j) exponent = text.substr(mantissaEnd + 1, digitsEnd - mantissaEnd - 1);
     }
   }
+
+  double value = 0.0;
+  if (FastValue(digits, fractionDigits, exponent, value)) return negative ? -value : value;
 
   // from_chars wants "e" for the exponent and no "+" before the mantissa.
   char small[128];
@@ -103,7 +149,6 @@ double FieldToDouble(std::string_view text) {
     for (char c : exponent) *end++ = c;
   }
 
-  double value = 0.0;
   const auto [ptr, error] = std::from_chars(buffer, end, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     long long power = 0;

@@ -1,7 +1,9 @@
 #include "text/number_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace kavo {
@@ -13,6 +15,116 @@ std::size_t Copy(const char* text, char* buffer) {
   return length;
 }
 
+constexpr int kDigits = 15;
+constexpr std::uint64_t kLowest15 = 100'000'000'000'000;  // 10^14, the smallest 15-digit number
+
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1'000,
+                                          10'000,
+                                          100'000,
+                                          1'000'000,
+                                          10'000'000,
+                                          100'000'000,
+                                          1'000'000'000,
+                                          10'000'000'000,
+                                          100'000'000'000,
+                                          1'000'000'000'000,
+                                          10'000'000'000'000,
+                                          100'000'000'000'000,
+                                          1'000'000'000'000'000,
+                                          10'000'000'000'000'000,
+                                          100'000'000'000'000'000,
+                                          1'000'000'000'000'000'000,
+                                          10'000'000'000'000'000'000u};
+
+// An unsigned 128-bit number, for the exact product of a double's mantissa and a power of ten.
+struct Wide {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32;
+  const std::uint64_t b0 = b & 0xFFFFFFFF, b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
+}
+
+// `mantissa` x 10^`power` x 2^-`shift`, rounded to the nearest whole number, ties to even:
+// exact, as the correctly rounded conversion rounds. Needs 0 <= power <= 19,
+// 1 <= shift <= 127 and a result below 2^64.
+std::uint64_t ScaleAndRound(std::uint64_t mantissa, int power, int shift) {
+  const Wide product = Multiply(mantissa, kPowersOfTen[power]);
+  std::uint64_t quotient;
+  Wide rest;  // product - quotient x 2^shift
+  if (shift < 64) {
+    quotient = (product.low >> shift) | (shift == 0 ? 0 : product.high << (64 - shift));
+    rest = {0, product.low & ((std::uint64_t{1} << shift) - 1)};
+  } else {
+    quotient = product.high >> (shift - 64);
+    rest = {product.high & ((std::uint64_t{1} << (shift - 64)) - 1), product.low};
+  }
+  const Wide half = shift <= 64 ? Wide{0, std::uint64_t{1} << (shift - 1)}
+                                : Wide{std::uint64_t{1} << (shift - 65), 0};
+  const bool above = rest.high != half.high ? rest.high > half.high : rest.low > half.low;
+  const bool tie = rest.high == half.high && rest.low == half.low;
+  return quotient + (above || (tie && (quotient & 1) != 0) ? 1 : 0);
+}
+
+// The fixed form ("123.456", "0.00012") of a value whose decimal exponent, after rounding to
+// 15 digits, lies from -4 to 14, done in whole numbers. Returns 0 (nothing written) for every
+// other value, which then takes the general way.
+std::size_t FormatFixed(double value, char* buffer) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased == 0) return 0;  // subnormal
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // value = mantissa x 2^-shift
+  if (shift < 1 || shift > 80) return 0;
+
+  // The decimal exponent is floor(log10 |value|): this guess, or one more.
+  int exponent = ((52 - shift) * 78913) >> 18;  // floor((52 - shift) x log10 2)
+  if (exponent < -5 || exponent > 14) return 0;
+  std::uint64_t digits = ScaleAndRound(mantissa, kDigits - 1 - exponent, shift);
+  if (digits < kLowest15) {
+    --exponent;
+  } else if (digits >= 10 * kLowest15) {
+    ++exponent;
+  }
+  if (exponent < -4 || exponent > 14) return 0;
+  digits = ScaleAndRound(mantissa, kDigits - 1 - exponent, shift);
+  if (digits >= 10 * kLowest15) {  // rounded up into the next decade: 9.99...95 gives 10
+    ++exponent;
+    if (exponent > 14) return 0;
+    digits = ScaleAndRound(mantissa, kDigits - 1 - exponent, shift);
+  }
+
+  char text[kDigits];
+  for (int i = kDigits - 1; i >= 0; --i, digits /= 10)
+    text[i] = static_cast<char>('0' + digits % 10);
+  int count = kDigits;
+  while (count > 1 && text[count - 1] == '0') --count;
+
+  char* out = buffer;
+  if (value < 0) *out++ = '-';
+  if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? text[i] : '0';
+    if (count > exponent + 1) {
+      *out++ = '.';
+      for (int i = exponent + 1; i < count; ++i) *out++ = text[i];
+    }
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = -1; i > exponent; --i) *out++ = '0';
+    for (int i = 0; i < count; ++i) *out++ = text[i];
+  }
+  return static_cast<std::size_t>(out - buffer);
+}
+
 }  // namespace
 
 std::size_t FormatG15(double value, char* buffer) {
@@ -22,6 +134,7 @@ std::size_t FormatG15(double value, char* buffer) {
   }
   if (std::isnan(value)) return Copy("-1.#IND", buffer);
   if (std::isinf(value)) return Copy(value < 0 ? "-1.#INF" : "1.#INF", buffer);
+  if (const std::size_t length = FormatFixed(value, buffer)) return length;
 
   // to_chars gives the correctly rounded 15 digits and the exponent that %g decides on.
   char scientific[kG15BufferSize];

@@ -1,6 +1,5 @@
 // The program on POSIX: the framework's start-up without a window. The job runs during the
 // new-document step; the exit status tells scripts whether a report was made.
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,6 @@
 #include "text/line_file.h"
 
 int main(int argc, char** argv) {
-  // Only for the terminal's encoding of the error line; the job itself uses no locale.
-  std::setlocale(LC_CTYPE, "");
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   const kavo::CommandLineInfo info = kavo::ParseCommandLine(arguments);

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,9 @@ namespace {
 bool g_reported = false;
 
 std::string FromShiftJis(std::string_view words) {
+  // The terminal's encoding comes from the environment's locale, read only now that there is
+  // something to report: a run without a report does no work for it.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   // In the C locale there is no Japanese to convert to; terminals speak UTF-8 today.
   if (codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) codeset = "UTF-8";
