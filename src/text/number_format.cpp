@@ -15,6 +15,24 @@ std::size_t Copy(const char* text, char* buffer) {
   return length;
 }
 
+// Writes the significant `digits` (`count` of them, no trailing zero) of a number with the
+// decimal exponent `exponent`, from -4 to 14, in the fixed form: "123.45", "0.00012", "1200".
+char* WriteFixed(const char* digits, int count, int exponent, char* out) {
+  if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? digits[i] : '0';
+    if (count > exponent + 1) {
+      *out++ = '.';
+      for (int i = exponent + 1; i < count; ++i) *out++ = digits[i];
+    }
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = -1; i > exponent; --i) *out++ = '0';
+    for (int i = 0; i < count; ++i) *out++ = digits[i];
+  }
+  return out;
+}
+
 constexpr int kDigits = 15;
 constexpr std::uint64_t kLowest15 = 100'000'000'000'000;  // 10^14, the smallest 15-digit number
 
@@ -110,19 +128,7 @@ std::size_t FormatFixed(double value, char* buffer) {
 
   char* out = buffer;
   if (value < 0) *out++ = '-';
-  if (exponent >= 0) {
-    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? text[i] : '0';
-    if (count > exponent + 1) {
-      *out++ = '.';
-      for (int i = exponent + 1; i < count; ++i) *out++ = text[i];
-    }
-  } else {
-    *out++ = '0';
-    *out++ = '.';
-    for (int i = -1; i > exponent; --i) *out++ = '0';
-    for (int i = 0; i < count; ++i) *out++ = text[i];
-  }
-  return static_cast<std::size_t>(out - buffer);
+  return static_cast<std::size_t>(WriteFixed(text, count, exponent, out) - buffer);
 }
 
 }  // namespace
@@ -170,17 +176,8 @@ std::size_t FormatG15(double value, char* buffer) {
         std::to_chars(power, power + sizeof power, negativeExponent ? -exponent : exponent);
     for (std::ptrdiff_t pad = 3 - (end.ptr - power); pad > 0; --pad) *out++ = '0';
     for (const char* q = power; q != end.ptr; ++q) *out++ = *q;
-  } else if (exponent >= 0) {
-    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? digits[i] : '0';
-    if (count > exponent + 1) {
-      *out++ = '.';
-      for (int i = exponent + 1; i < count; ++i) *out++ = digits[i];
-    }
   } else {
-    *out++ = '0';
-    *out++ = '.';
-    for (int i = -1; i > exponent; --i) *out++ = '0';
-    for (int i = 0; i < count; ++i) *out++ = digits[i];
+    out = WriteFixed(digits, count, exponent, out);
   }
   return static_cast<std::size_t>(out - buffer);
 }
