@@ -1,5 +1,9 @@
 #include "text/fields.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace kavo {
 
 LeadByteTable Cp932LeadBytes() {
@@ -9,17 +13,42 @@ LeadByteTable Cp932LeadBytes() {
   return table;
 }
 
+namespace {
+
+// The position of the first byte from `i` on that is a space or is not ASCII (and so may be a
+// lead byte), or the end. Looks at eight bytes at a time where the byte order allows it.
+std::size_t SkipPlainBytes(std::string_view line, std::size_t i) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kSpaces = 0x2020202020202020;
+    for (; i + 8 <= line.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, line.data() + i, sizeof word);
+      // The high bit of a byte that is a space (zero after the xor), or that is set already.
+      // The lowest such bit is exact; the borrow can only mark bytes after it.
+      const std::uint64_t other = word ^ kSpaces;
+      const std::uint64_t found = (((other - kOnes) & ~other) | word) & kHighBits;
+      if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) / 8);
+    }
+  }
+  while (i < line.size() && line[i] != ' ' && static_cast<unsigned char>(line[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
 std::string_view NextField(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
   const std::size_t size = line.size();
   std::size_t i = pos;
   while (i < size && line[i] == ' ') ++i;
   const std::size_t begin = i;
-  while (i < size) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if (c == ' ') break;
+  for (;;) {
+    i = SkipPlainBytes(line, i);
+    if (i >= size || line[i] == ' ') break;
     // A lead byte swallows the byte after it, whatever that byte is. Lead bytes are never
-    // ASCII, so the common byte is decided without the table (and without waiting on it).
-    i += c >= 0x80 && lead[c] ? 2 : 1;
+    // ASCII, so only the other bytes need the table.
+    i += lead[static_cast<unsigned char>(line[i])] ? 2 : 1;
   }
   if (i > size) i = size;  // a lead byte at the very end
   pos = i;

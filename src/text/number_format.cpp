@@ -103,22 +103,22 @@ std::size_t FormatFixed(double value, char* buffer) {
   const int shift = 1075 - biased;  // value = mantissa x 2^-shift
   if (shift < 1 || shift > 80) return 0;
 
-  // The decimal exponent is floor(log10 |value|): this guess, or one more.
+  // The decimal exponent is floor(log10 |value|): this guess, or one more. From 1 up the
+  // powers of ten are exact doubles, and a comparison settles it.
   int exponent = ((52 - shift) * 78913) >> 18;  // floor((52 - shift) x log10 2)
+  if (exponent >= 0 && exponent < 15 &&
+      std::fabs(value) >= static_cast<double>(kPowersOfTen[exponent + 1])) {
+    ++exponent;
+  }
   if (exponent < -5 || exponent > 14) return 0;
   std::uint64_t digits = ScaleAndRound(mantissa, kDigits - 1 - exponent, shift);
-  if (digits < kLowest15) {
-    --exponent;
-  } else if (digits >= 10 * kLowest15) {
-    ++exponent;
-  }
-  if (exponent < -4 || exponent > 14) return 0;
-  digits = ScaleAndRound(mantissa, kDigits - 1 - exponent, shift);
-  if (digits >= 10 * kLowest15) {  // rounded up into the next decade: 9.99...95 gives 10
-    ++exponent;
-    if (exponent > 14) return 0;
+  // One more digit than 15: the guess was one short (below 1), or the value rounded up into
+  // the next decade (9.99...95 gives 10).
+  while (digits >= 10 * kLowest15) {
+    if (++exponent > 14) return 0;
     digits = ScaleAndRound(mantissa, kDigits - 1 - exponent, shift);
   }
+  if (exponent < -4) return 0;
 
   char text[kDigits];
   for (int i = kDigits - 1; i >= 0; --i, digits /= 10)
