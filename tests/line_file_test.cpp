@@ -20,6 +20,22 @@ std::vector<std::string> ReadAll(const std::string& bytes) {
   return lines;
 }
 
+// The input as ReadLines hands it over, pieces joined; checks that each piece is whole lines.
+std::string ReadAllAsBlocks(const std::string& bytes) {
+  test::WriteFile("in.txt", bytes);
+  LineReader reader("in.txt");
+  std::string joined;
+  std::string_view lines;
+  bool lastLineSeen = false;
+  while (reader.ReadLines(lines)) {
+    EXPECT_FALSE(lines.empty());
+    EXPECT_FALSE(lastLineSeen) << "a piece after the one without a line end";
+    lastLineSeen = lines.back() != '\n';
+    joined.append(lines);
+  }
+  return joined;
+}
+
 // The lines of `bytes` by the rules, the slow and obvious way.
 std::vector<std::string> Reference(std::string bytes) {
   bytes = bytes.substr(0, bytes.find('\x1A'));
@@ -48,6 +64,8 @@ class LineReaderTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(LineReaderTest, HandsBackTheLines) {
   test::ScopedWorkDir dir;
   EXPECT_EQ(ReadAll(GetParam().bytes), GetParam().lines);
+  const std::string& bytes = GetParam().bytes;
+  EXPECT_EQ(ReadAllAsBlocks(bytes), bytes.substr(0, bytes.find('\x1A')));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,11 +95,13 @@ TEST(LineReaderTest, LinesAcrossBlocksAndLongerThanABlock) {
     bytes += end == 0 ? "\n" : end == 1 ? "\r\n" : end == 2 ? "\r" : "\r\r\n";
   }
   EXPECT_EQ(ReadAll(bytes), Reference(bytes));
+  EXPECT_EQ(ReadAllAsBlocks(bytes), bytes);
   // A CR LF split by the block boundary, and Ctrl-Z deep in the file.
   std::string boundary(128 * 1024 - 1, 'x');
   boundary += "\r\nnext\n";
   boundary += std::string(300'000, 'y') + "\x1A" + "gone\n";
   EXPECT_EQ(ReadAll(boundary), Reference(boundary));
+  EXPECT_EQ(ReadAllAsBlocks(boundary), boundary.substr(0, boundary.find('\x1A')));
 }
 
 TEST(LineReaderTest, MissingFileFailsWithTheNameAsGiven) {
@@ -106,6 +126,22 @@ TEST(LineWriterTest, EndsEveryLineWithCrLf) {
   writer.WriteLine("end");
   writer.Close();
   EXPECT_EQ(test::ReadFile("out.txt"), "a\r\n\r\nb\rc\r\n" + big + "\r\nend\r\n");
+}
+
+// Text that is lines already goes out as it is, in order with the lines around it, whether
+// it is copied into the buffer or written straight out.
+TEST(LineWriterTest, WritesLinesAsTheyAreInOrder) {
+  test::ScopedWorkDir dir;
+  LineWriter writer("out.txt");
+  const std::string big(200'000, 'w');
+  writer.WriteLine("a");
+  writer.WriteLines("b\r\nc\r\n");
+  writer.WriteLines(big);
+  writer.WriteLine("d");
+  writer.WriteLines("");
+  writer.WriteLines("e\r\n");
+  writer.Close();
+  EXPECT_EQ(test::ReadFile("out.txt"), "a\r\nb\r\nc\r\n" + big + "d\r\ne\r\n");
 }
 
 TEST(LineWriterTest, FailingWriteNamesTheFullPath) {
