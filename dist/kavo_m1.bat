@@ -1,0 +1,8 @@
+@REM ¡–@’l‚ð”¼‰ñ“]‚·‚é (Kavo /M1)
+REM #jww
+REM #cd
+REM #h1
+REM #e
+@echo off
+copy /y jwc_temp.txt temp.txt >nul
+kavom.exe /M1

@@ -1,0 +1,8 @@
+@REM ¡–@’l‚ð¡–@ü‚Ì”½‘Î‘¤‚ÖˆÚ‚µ‚Ä”¼‰ñ“]‚·‚é (Kavo /M2)
+REM #jww
+REM #cd
+REM #h1
+REM #e
+@echo off
+copy /y jwc_temp.txt temp.txt >nul
+kavom.exe /M2

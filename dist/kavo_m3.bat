@@ -1,0 +1,8 @@
+@REM ¡–@’l‚ð¡–@ü‚Ì”½‘Î‘¤‚ÖˆÚ‚· (Kavo /M3)
+REM #jww
+REM #cd
+REM #h1
+REM #e
+@echo off
+copy /y jwc_temp.txt temp.txt >nul
+kavom.exe /M3

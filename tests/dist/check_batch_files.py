@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Checks the batch files shipped for the CAD program, and the remembered length of moto.bat.
+
+Every batch file: Shift-JIS with CR LF, the description line first, the directive lines up to
+"REM #e", then the copy of jwc_temp.txt to temp.txt before the one kavom.exe line with its
+mode. moto.bat: its prompt and command lines are the rewriter's own, so that the native kavom,
+given moto.bat's own setting as a new entry, writes saki.bat byte for byte as moto.bat; given
+another entry, it writes a saki.bat that passes every check of a moto.bat again and whose
+command line starts the next run with the new setting.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+MODES = {"kavo_m1.bat": b"/M1", "kavo_m2.bat": b"/M2", "kavo_m3.bat": b"/M3", "moto.bat": b"/M4"}
+COPY = b"copy /y jwc_temp.txt temp.txt >nul"
+
+
+def fields(line):
+    # The rewriter cuts at spaces only; the first two fields of these lines are ASCII.
+    return [f for f in line.split(b" ") if f]
+
+
+def check_batch(name, data, mode):
+    """The problems of one batch file, and its lines."""
+    problems = []
+    try:
+        data.decode("cp932")
+    except UnicodeDecodeError as error:
+        problems.append("%s is not Shift-JIS: %s" % (name, error))
+    if not data.endswith(b"\r\n") or data.count(b"\n") != data.count(b"\r\n") \
+            or data.count(b"\r") != data.count(b"\r\n"):
+        problems.append("%s: every line must end in CR LF" % name)
+    lines = data.split(b"\r\n")[:-1]
+    if not lines or not lines[0].startswith(b"@REM ") or len(lines[0]) <= len(b"@REM "):
+        problems.append("%s: the first line must be the description (@REM ...)" % name)
+        return problems, lines
+    try:
+        end = lines.index(b"REM #e")
+    except ValueError:
+        return problems + ["%s: no REM #e" % name], lines
+    directives = lines[1:end]
+    for wanted in (b"REM #jww", b"REM #cd"):
+        if wanted not in directives:
+            problems.append("%s: no %s before REM #e" % (name, wanted.decode()))
+    if not any(d.startswith(b"REM #h") for d in directives):
+        problems.append("%s: no REM #h (how the elements are chosen)" % name)
+    for d in directives:
+        if not d.startswith(b"REM ") or b"#" not in d[:10]:
+            problems.append("%s: %r among the directives is none" % (name, d))
+
+    commands = [n for n, line in enumerate(lines) if fields(line)[:1] == [b"kavom.exe"]]
+    if len(commands) != 1:
+        return problems + ["%s: %d kavom.exe lines, want 1" % (name, len(commands))], lines
+    command = fields(lines[commands[0]])
+    if command[1:2] != [mode]:
+        problems.append("%s: kavom.exe runs %r, want %s" % (name, command[1:2], mode.decode()))
+    if COPY not in lines[end:commands[0]]:
+        problems.append("%s: %s must come after REM #e and before kavom.exe" % (name, COPY.decode()))
+
+    prompts = [line for line in lines if fields(line)[1:2] == [b"#c"]]
+    if mode == b"/M4":
+        if len(prompts) != 1 or lines.index(prompts[0]) >= end:
+            problems.append("%s: want one #c prompt line among the directives" % name)
+        if len(command) != 4 or command[3] != b"%1":
+            problems.append("%s: the command line must be kavom.exe /M4 SETTING %%1" % name)
+    elif prompts:
+        problems.append("%s: a #c prompt in a plain filter" % name)
+    return problems, lines
+
+
+def run_kavom(kavom, work, args):
+    result = subprocess.run([kavom] + args, cwd=work, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=60)
+    if result.returncode != 0:
+        raise RuntimeError("kavom %r: %r" % (args, result.stderr))
+    return result
+
+
+def check_rewrite(kavom, moto, example):
+    """Runs kavom on moto.bat as the CAD program would start it."""
+    problems = []
+    setting = fields([l for l in moto.split(b"\r\n") if fields(l)[:1] == [b"kavom.exe"]][0])[2]
+    with tempfile.TemporaryDirectory(prefix="kavo-dist-") as work:
+        def fresh(batch):
+            for name in os.listdir(work):
+                os.remove(os.path.join(work, name))
+            with open(os.path.join(work, "moto.bat"), "wb") as f:
+                f.write(batch)
+            shutil.copy(example, os.path.join(work, "temp.txt"))
+
+        def read(name):
+            with open(os.path.join(work, name), "rb") as f:
+                return f.read()
+
+        # Its own setting as the new entry: the rewriter must find nothing to change.
+        fresh(moto)
+        run_kavom(kavom, work, ["/M4", setting, setting])
+        if read("saki.bat") != moto:
+            problems.append("moto.bat is not as kavom rewrites it for its own setting %s"
+                            % setting.decode())
+
+        fresh(moto)
+        run_kavom(kavom, work, ["/M4", setting, b"/L80"])
+        saki = read("saki.bat")
+        found, saki_lines = check_batch("saki.bat", saki, b"/M4")
+        problems += found
+        moto_lines = moto.split(b"\r\n")[:-1]
+        changed = [n for n, (a, b) in enumerate(zip(moto_lines, saki_lines)) if a != b]
+        kinds = sorted(b"prompt" if fields(moto_lines[n])[1:2] == [b"#c"] else fields(moto_lines[n])[0]
+                       for n in changed)
+        if len(saki_lines) != len(moto_lines) or kinds != [b"kavom.exe", b"prompt"]:
+            problems.append("saki.bat must differ from moto.bat in its prompt and command lines only")
+
+        # The next run, started from saki.bat's command line with no new entry, works with 80:
+        # the same output as a direct run with that limit.
+        command = fields([l for l in saki_lines if fields(l)[:1] == [b"kavom.exe"]][0])
+        if command[2] != b"/L80":
+            problems.append("saki.bat's command line carries %r, want /L80" % command[2])
+        fresh(saki)
+        run_kavom(kavom, work, [a for a in command[1:] if a != b"%1"])
+        from_batch = read("jwc_temp.txt")
+        fresh(saki)
+        run_kavom(kavom, work, ["/M4", "/L80"])
+        if read("jwc_temp.txt") != from_batch:
+            problems.append("the run from saki.bat's command line did not use /L80")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kavom", required=True)
+    parser.add_argument("--dist", required=True)
+    parser.add_argument("--example", required=True)
+    options = parser.parse_args()
+
+    problems = []
+    shipped = sorted(n for n in os.listdir(options.dist) if n.endswith(".bat"))
+    if shipped != sorted(MODES):
+        problems.append("batch files %s, want %s" % (shipped, sorted(MODES)))
+    for name in shipped:
+        with open(os.path.join(options.dist, name), "rb") as f:
+            data = f.read()
+        found = check_batch(name, data, MODES.get(name, b"?"))[0]
+        if name == "moto.bat" and not found:
+            found = check_rewrite(os.path.abspath(options.kavom), data, options.example)
+        problems += found
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
