@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Checks the batch files shipped for the CAD program, and the remembered length of moto.bat.
+"""Checks what the zip ships beside kavom.exe: the batch files and the usage notes.
 
 Every batch file: Shift-JIS with CR LF, the description line first, the directive lines up to
 "REM #e", then the copy of jwc_temp.txt to temp.txt before the one kavom.exe line with its
 mode. moto.bat: its prompt and command lines are the rewriter's own, so that the native kavom,
 given moto.bat's own setting as a new entry, writes saki.bat byte for byte as moto.bat; given
 another entry, it writes a saki.bat that passes every check of a moto.bat again and whose
-command line starts the next run with the new setting.
+command line starts the next run with the new setting. The usage notes: Shift-JIS with CR LF,
+and they speak of every batch file, every mode and every file that an error box can name.
 """
 import argparse
 import os
@@ -130,6 +131,27 @@ def check_rewrite(kavom, moto, example):
     return problems
 
 
+NOTES = "使い方.txt"
+
+
+def check_notes(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    problems = []
+    if b"\n" in data.replace(b"\r\n", b"") or b"\r" in data.replace(b"\r\n", b""):
+        problems.append("%s: every line must end in CR LF" % NOTES)
+    try:
+        text = data.decode("cp932")
+    except UnicodeDecodeError as error:
+        return problems + ["%s is not Shift-JIS: %s" % (NOTES, error)]
+    for word in list(MODES) + [m.decode() for m in MODES.values()] + [
+            "temp.txt", "jwc_temp.txt", "saki.bat", "ファイルがありません",
+            "使用できない文字が含まれています", "LICENSE.txt"]:
+        if word not in text:
+            problems.append("%s does not mention %s" % (NOTES, word))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--kavom", required=True)
@@ -148,6 +170,7 @@ def main():
         if name == "moto.bat" and not found:
             found = check_rewrite(os.path.abspath(options.kavom), data, options.example)
         problems += found
+    problems += check_notes(os.path.join(options.dist, NOTES))
     for problem in problems:
         print(problem)
     return 1 if problems else 0
