@@ -43,9 +43,80 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
+// The pixels of `rect` on the screen, as 32-bit values, row by row from the top.
+std::vector<DWORD> ScreenPixels(const RECT& rect) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  std::vector<DWORD> pixels(static_cast<std::size_t>(width * height));
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// The pixels of the system icon `name` drawn on `background`, the way a static control shows it.
+std::vector<DWORD> IconPixels(LPCSTR name, int width, int height, DWORD background) {
+  std::vector<DWORD> pixels(static_cast<std::size_t>(width * height));
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  const HBRUSH brush = CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
+                                            background & 0xFF));
+  const RECT all{0, 0, width, height};
+  FillRect(memory, &all, brush);
+  DeleteObject(brush);
+  DrawIconEx(memory, 0, 0, LoadIconA(nullptr, name), 0, 0, 0, nullptr, DI_NORMAL);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// Whether the icon control shows the system's error icon, compared pixel by pixel; the
+// warning and information icons must not match the same way.
+bool ShowsErrorIcon(HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return false;
+  const std::vector<DWORD> shown = ScreenPixels(rect);
+  const DWORD background = shown[0] & 0xFFFFFF;
+  auto same = [&](LPCSTR name) {
+    std::vector<DWORD> drawn = IconPixels(name, width, height, background);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      if ((drawn[i] & 0xFFFFFF) != (shown[i] & 0xFFFFFF)) return false;
+    }
+    return true;
+  };
+  return same(reinterpret_cast<LPCSTR>(IDI_HAND)) &&
+         !same(reinterpret_cast<LPCSTR>(IDI_EXCLAMATION)) &&
+         !same(reinterpret_cast<LPCSTR>(IDI_ASTERISK));
+}
+
 struct BoxParts {
   std::string text;
-  HICON icon = nullptr;
+  HWND icon = nullptr;
   std::vector<HWND> buttons;
 };
 
@@ -58,7 +129,7 @@ BOOL CALLBACK CollectPart(HWND child, LPARAM data) {
     if (style & WS_VISIBLE) parts.buttons.push_back(child);
   } else if (lstrcmpiA(className, "Static") == 0) {
     if ((style & SS_TYPEMASK) == SS_ICON) {
-      parts.icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+      if (SendMessageA(child, STM_GETICON, 0, 0) != 0) parts.icon = child;
     } else {
       char text[1024] = {};
       GetWindowTextA(child, text, sizeof text);
@@ -87,10 +158,8 @@ int CheckBox(const std::string& expected, int seconds) {
                 Printable(expected).c_str());
     ++failures;
   }
-  const HICON errorIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_HAND));
-  if (parts.icon == nullptr || parts.icon != errorIcon) {
-    std::printf("box icon %p, expected the error icon %p\n", static_cast<void*>(parts.icon),
-                static_cast<void*>(errorIcon));
+  if (parts.icon == nullptr || !ShowsErrorIcon(parts.icon)) {
+    std::printf("the box shows no error icon\n");
     ++failures;
   }
   if (parts.buttons.size() != 1) {
