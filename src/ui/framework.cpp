@@ -45,8 +45,8 @@ std::string AskFileName(HWND owner, bool save, UINT titleId, const std::string& 
   ofn.lpstrFile = name;
   ofn.nMaxFile = sizeof name;
   ofn.lpstrTitle = title.c_str();
-  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-              (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  ofn.Flags =
+      OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
   return chosen ? std::string(name) : std::string();
 }
@@ -204,8 +204,8 @@ bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CCreateContext* context)
   m_strRecentPlaceholder = placeholder;
 
   m_pContext = context;
-  const HWND window = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x,
-                                      cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, instance, this);
+  const HWND window = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y,
+                                      cs.cx, cs.cy, cs.hwndParent, cs.hMenu, instance, this);
   m_pContext = nullptr;
   if (window == nullptr) {
     if (cs.hMenu != nullptr) DestroyMenu(cs.hMenu);
@@ -286,8 +286,8 @@ void CFrameWnd::OnInitMenuPopup(HMENU popup) {
                   m_strRecentPlaceholder.c_str());
     }
     for (std::size_t n = 0; n < recent.Files().size(); ++n) {
-      InsertMenuA(popup, static_cast<UINT>(first) + static_cast<UINT>(n),
-                  MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1 + n, recent.MenuText(n).c_str());
+      InsertMenuA(popup, static_cast<UINT>(first) + static_cast<UINT>(n), MF_BYPOSITION | MF_STRING,
+                  ID_FILE_MRU_FILE1 + n, recent.MenuText(n).c_str());
     }
   }
   // A command that nobody on the route handles is shown disabled.
@@ -344,7 +344,8 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK CFrameWnd::StaticWindowProc(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* frame = static_cast<CFrameWnd*>(reinterpret_cast<LPCREATESTRUCTA>(lParam)->lpCreateParams);
+    auto* frame =
+        static_cast<CFrameWnd*>(reinterpret_cast<LPCREATESTRUCTA>(lParam)->lpCreateParams);
     frame->m_hWnd = window;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
   }

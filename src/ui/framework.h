@@ -132,7 +132,7 @@ class CFrameWnd : public CCmdTarget {
   std::unique_ptr<CView> m_pView;
   CCreateContext* m_pContext = nullptr;  // only during the creation
   HACCEL m_hAccel = nullptr;
-  std::string m_strTitle;  // the window title: the first of the template's strings
+  std::string m_strTitle;              // the window title: the first of the template's strings
   std::string m_strRecentPlaceholder;  // the menu text standing for an empty recent-file list
 };
 

@@ -4,7 +4,7 @@
 #pragma once
 
 // Dialogs.
-#define IDD_VERSION 100  // the version-information dialog
+#define IDD_VERSION 100    // the version-information dialog
 #define IDD_KAVO_FORM 101  // the form of the view
 
 // The main frame: menu, accelerators, application icon, document strings.

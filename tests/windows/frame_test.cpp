@@ -162,6 +162,11 @@ class CFrameTestApp : public kavo::ui::CKavoApp {
           "the paste command's text");
     Check(MenuText(menu, ID_APP_ABOUT, MF_BYCOMMAND) == L"Kavo のﾊﾞｰｼﾞｮﾝ情報(&A)...",
           "the version command's text");
+    // Characters whose second Shift-JIS byte is a backslash ("表", "貼") arrive whole.
+    wchar_t prompt[128] = {};
+    LoadStringW(GetModuleHandleW(nullptr), ID_APP_ABOUT, prompt, 128);
+    Check(std::wstring(prompt) == L"ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示\nﾊﾞｰｼﾞｮﾝ情報",
+          "the version command's prompt string");
 
     // Opening a menu: the system sends WM_INITMENUPOPUP, and the frame enables the commands
     // that something handles.
@@ -169,7 +174,9 @@ class CFrameTestApp : public kavo::ui::CKavoApp {
     const HMENU edit = GetSubMenu(menu, 1);
     SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE));
     SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE));
-    auto grayed = [menu](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    auto grayed = [menu](UINT id) {
+      return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
     Check(grayed(ID_EDIT_UNDO) && grayed(ID_EDIT_CUT) && grayed(ID_EDIT_COPY) &&
               grayed(ID_EDIT_PASTE),
           "the edit commands are grayed");
@@ -182,9 +189,9 @@ class CFrameTestApp : public kavo::ui::CKavoApp {
 
     ACCEL table[16] = {};
     const int entries = CopyAcceleratorTableW(GetMainWnd()->GetAccelerators(), table, 16);
-    const WORD commands[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_UNDO, ID_EDIT_CUT,
-                             ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY,
-                             ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE};
+    const WORD commands[] = {ID_FILE_NEW,   ID_FILE_OPEN,  ID_FILE_SAVE, ID_EDIT_UNDO, ID_EDIT_CUT,
+                             ID_EDIT_COPY,  ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT,  ID_EDIT_COPY,
+                             ID_EDIT_PASTE, ID_NEXT_PANE,  ID_PREV_PANE};
     bool sameCommands = entries == 13;
     for (int i = 0; sameCommands && i < 13; ++i) sameCommands = table[i].cmd == commands[i];
     Check(sameCommands, "the accelerator table has its 13 entries in order");

@@ -73,8 +73,8 @@ std::vector<DWORD> IconPixels(LPCSTR name, int width, int height, DWORD backgrou
   const HDC memory = CreateCompatibleDC(screen);
   const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   const HGDIOBJ old = SelectObject(memory, bitmap);
-  const HBRUSH brush = CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
-                                            background & 0xFF));
+  const HBRUSH brush =
+      CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
   const RECT all{0, 0, width, height};
   FillRect(memory, &all, brush);
   DeleteObject(brush);
@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
     std::printf("%u\n", GetACP());
     return 0;
   }
-  if (command == "box" && argc > 2) return CheckBox(FromHex(argv[2]), argc > 3 ? std::atoi(argv[3]) : 30);
+  if (command == "box" && argc > 2)
+    return CheckBox(FromHex(argv[2]), argc > 3 ? std::atoi(argv[3]) : 30);
   if (command == "no-frame") {
     const HWND frame = FindWindowA("KavoFrame", nullptr);
     if (frame != nullptr) std::printf("a frame window of the program is still there\n");

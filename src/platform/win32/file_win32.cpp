@@ -1,5 +1,6 @@
-// Binary files on Win32: opened for the program's sole use (no sharing), as the framework's
-// file class opens them.
+// Binary files on Win32. Nobody else may write a file while the program has it open; a file
+// being read may still be read by others too, since the command processor running the batch
+// file can keep that very file open for reading while the program rewrites it.
 #include <windows.h>
 
 #include <string>
@@ -29,8 +30,8 @@ std::string FullPathOf(const std::string& name) {
   return name;
 }
 
-std::intptr_t OpenOrThrow(const std::string& name, DWORD access, DWORD disposition) {
-  const HANDLE handle = CreateFileA(name.c_str(), access, 0, nullptr, disposition,
+std::intptr_t OpenOrThrow(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
+  const HANDLE handle = CreateFileA(name.c_str(), access, share, nullptr, disposition,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw FileError{name};
   return reinterpret_cast<std::intptr_t>(handle);
@@ -39,7 +40,7 @@ std::intptr_t OpenOrThrow(const std::string& name, DWORD access, DWORD dispositi
 }  // namespace
 
 InputFile::InputFile(std::string_view name)
-    : m_handle(OpenOrThrow(std::string(name), GENERIC_READ, OPEN_EXISTING)),
+    : m_handle(OpenOrThrow(std::string(name), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)),
       m_strFullPath(FullPathOf(std::string(name))) {}
 
 InputFile::~InputFile() { CloseHandle(AsHandle(m_handle)); }
@@ -53,7 +54,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 }
 
 OutputFile::OutputFile(std::string_view name)
-    : m_handle(OpenOrThrow(std::string(name), GENERIC_WRITE, CREATE_ALWAYS)),
+    : m_handle(OpenOrThrow(std::string(name), GENERIC_WRITE, 0, CREATE_ALWAYS)),
       m_strFullPath(FullPathOf(std::string(name))) {}
 
 OutputFile::~OutputFile() {

@@ -1,10 +1,9 @@
 // The error report on Win32: the framework's message box with the error icon and one OK
 // button, the bytes shown in the system's ANSI code page as they are.
-#include "platform/win32/report_owner.h"
-
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/report_owner.h"
 
 namespace kavo::platform {
 namespace {
