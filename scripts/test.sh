@@ -8,3 +8,6 @@ scripts/ensure-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3
 # The native builds: release, then AddressSanitizer + UndefinedBehaviorSanitizer.
 cmake --workflow --preset release
 cmake --workflow --preset asan
+
+# The Windows program, cross-built with MinGW-w64 and tested under Wine.
+scripts/test-windows.sh

@@ -8,6 +8,11 @@ A case is a folder:
   absent     names, one per line, that must not exist afterwards
   status     the exit status of the native program (default 0)
   stderr     the native program's standard error, byte for byte (LANG=C.UTF-8)
+
+With --wine, the Windows program runs under Wine instead (in the Wine prefix and on the display
+that the environment names). It reports in error boxes, not on standard error: each line
+"kavom: TEXT" of `stderr` is a box whose text must be TEXT in Shift-JIS; the probe helper checks
+each box and presses its OK. Under Windows every run ends with exit code 0.
 """
 import argparse
 import os
@@ -33,7 +38,38 @@ def first_difference(expected, actual):
     return "expected %d lines, got %d" % (len(e_lines), len(a_lines))
 
 
-def run_case(kavom, case):
+def expected_boxes(case):
+    """The texts of the error boxes that the Windows program shows, as Shift-JIS bytes."""
+    boxes = []
+    for line in read_lines(os.path.join(case, "stderr")):
+        if line.startswith(b"kavom: "):
+            boxes.append(line[len(b"kavom: "):].decode("utf-8").encode("cp932"))
+    return boxes
+
+
+def run_under_wine(wine, probe, kavom, args, work, case, failures):
+    # No pipes: Wine's own service processes, started by the first run, would hold them open.
+    process = subprocess.Popen([wine, kavom] + args, cwd=work, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for text in expected_boxes(case):
+        with tempfile.TemporaryFile() as report:
+            check = subprocess.run([wine, probe, "box", text.hex(), "60"], cwd=work,
+                                   stdin=subprocess.DEVNULL, stdout=report, stderr=report)
+            report.seek(0)
+            if check.returncode != 0:
+                failures.append("error box: " + report.read().decode("latin-1").strip())
+    try:
+        process.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        failures.append("the program did not end by itself (a box nobody expected?)")
+        return
+    if process.returncode != 0:
+        failures.append("exit code %d, expected 0" % process.returncode)
+
+
+def run_case(kavom, case, wine=None, probe=None):
     failures = []
     with tempfile.TemporaryDirectory(prefix="kavo-e2e-") as work:
         source = os.path.join(case, "in")
@@ -41,45 +77,63 @@ def run_case(kavom, case):
             for name in os.listdir(source):
                 shutil.copy(os.path.join(source, name), os.path.join(work, name))
         args = read_lines(os.path.join(case, "args"))
-        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        result = subprocess.run([os.fsencode(kavom)] + args, cwd=work, env=env,
-                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-
-        status_file = os.path.join(case, "status")
-        want_status = int(open(status_file).read()) if os.path.exists(status_file) else 0
-        if result.returncode != want_status:
-            failures.append("exit status %d, expected %d" % (result.returncode, want_status))
-        stderr_file = os.path.join(case, "stderr")
-        if os.path.exists(stderr_file):
-            want = open(stderr_file, "rb").read()
-            if result.stderr != want:
-                failures.append("stderr %r, expected %r" % (result.stderr, want))
-
-        expected_dir = os.path.join(case, "expected")
-        if os.path.isdir(expected_dir):
-            for name in sorted(os.listdir(expected_dir)):
-                want = open(os.path.join(expected_dir, name), "rb").read()
-                path = os.path.join(work, name)
-                if not os.path.exists(path):
-                    failures.append("%s was not written" % name)
-                    continue
-                got = open(path, "rb").read()
-                if got != want:
-                    failures.append("%s differs: %s" % (name, first_difference(want, got)))
-        for name in read_lines(os.path.join(case, "absent")):
-            if os.path.lexists(os.path.join(work, os.fsdecode(name))):
-                failures.append("%s exists but must not" % os.fsdecode(name))
+        if wine:
+            run_under_wine(wine, probe, kavom, args, work, case, failures)
+        else:
+            run_native(kavom, args, work, case, failures)
+        compare_outputs(work, case, failures)
     return failures
+
+
+def run_native(kavom, args, work, case, failures):
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    result = subprocess.run([os.fsencode(kavom)] + args, cwd=work, env=env,
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+
+    status_file = os.path.join(case, "status")
+    want_status = int(open(status_file).read()) if os.path.exists(status_file) else 0
+    if result.returncode != want_status:
+        failures.append("exit status %d, expected %d" % (result.returncode, want_status))
+    stderr_file = os.path.join(case, "stderr")
+    if os.path.exists(stderr_file):
+        want = open(stderr_file, "rb").read()
+        if result.stderr != want:
+            failures.append("stderr %r, expected %r" % (result.stderr, want))
+
+
+def compare_outputs(work, case, failures):
+    expected_dir = os.path.join(case, "expected")
+    if os.path.isdir(expected_dir):
+        for name in sorted(os.listdir(expected_dir)):
+            want = open(os.path.join(expected_dir, name), "rb").read()
+            path = os.path.join(work, name)
+            if not os.path.exists(path):
+                failures.append("%s was not written" % name)
+                continue
+            got = open(path, "rb").read()
+            if got != want:
+                failures.append("%s differs: %s" % (name, first_difference(want, got)))
+    for name in read_lines(os.path.join(case, "absent")):
+        if os.path.lexists(os.path.join(work, os.fsdecode(name))):
+            failures.append("%s exists but must not" % os.fsdecode(name))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kavom", required=True, help="the program to run")
+    parser.add_argument("--wine", help="the Wine loader that runs the Windows program")
+    parser.add_argument("--probe", help="the Windows test helper that checks the error boxes")
     parser.add_argument("cases", nargs="+", help="case folders")
     options = parser.parse_args()
+    if options.wine and not options.probe:
+        parser.error("--wine needs --probe")
+    # The runs start in their own working folders.
+    options.kavom = os.path.abspath(options.kavom)
+    if options.probe:
+        options.probe = os.path.abspath(options.probe)
     failed = 0
     for case in options.cases:
-        failures = run_case(options.kavom, case)
+        failures = run_case(options.kavom, case, options.wine, options.probe)
         name = os.path.basename(os.path.normpath(case))
         if failures:
             failed += 1

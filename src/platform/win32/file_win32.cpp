@@ -1,0 +1,82 @@
+// Binary files on Win32. Nobody else may write a file while the program has it open; a file
+// being read may still be read by others too, since the command processor running the batch
+// file can keep that very file open for reading while the program rewrites it.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kavo::platform {
+namespace {
+
+const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The full path that a failure after the open names: the system's own expansion of the name.
+std::string FullPathOf(const std::string& name) {
+  char buffer[MAX_PATH];
+  const DWORD length = GetFullPathNameA(name.c_str(), sizeof buffer, buffer, nullptr);
+  if (length > 0 && length < sizeof buffer) return std::string(buffer, length);
+  if (length >= sizeof buffer) {
+    std::string path(length, '\0');
+    const DWORD again = GetFullPathNameA(name.c_str(), length, path.data(), nullptr);
+    if (again > 0 && again < length) {
+      path.resize(again);
+      return path;
+    }
+  }
+  return name;
+}
+
+std::intptr_t OpenOrThrow(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
+  const HANDLE handle = CreateFileA(name.c_str(), access, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw FileError{name};
+  return reinterpret_cast<std::intptr_t>(handle);
+}
+
+}  // namespace
+
+InputFile::InputFile(std::string_view name)
+    : m_handle(OpenOrThrow(std::string(name), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)),
+      m_strFullPath(FullPathOf(std::string(name))) {}
+
+InputFile::~InputFile() { CloseHandle(AsHandle(m_handle)); }
+
+std::size_t InputFile::Read(char* buffer, std::size_t size) {
+  // ReadFile counts in DWORDs; the line reader asks for blocks far below that.
+  const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  DWORD got = 0;
+  if (!ReadFile(AsHandle(m_handle), buffer, want, &got, nullptr)) throw FileError{m_strFullPath};
+  return got;
+}
+
+OutputFile::OutputFile(std::string_view name)
+    : m_handle(OpenOrThrow(std::string(name), GENERIC_WRITE, 0, CREATE_ALWAYS)),
+      m_strFullPath(FullPathOf(std::string(name))) {}
+
+OutputFile::~OutputFile() {
+  if (m_handle != kClosed) CloseHandle(AsHandle(m_handle));
+}
+
+void OutputFile::Write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD put = 0;
+    if (!WriteFile(AsHandle(m_handle), data, want, &put, nullptr) || put == 0) {
+      throw FileError{m_strFullPath};
+    }
+    data += put;
+    size -= put;
+  }
+}
+
+void OutputFile::Close() {
+  const HANDLE handle = AsHandle(m_handle);
+  m_handle = kClosed;
+  if (!CloseHandle(handle)) throw FileError{m_strFullPath};
+}
+
+}  // namespace kavo::platform

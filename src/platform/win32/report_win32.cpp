@@ -1,0 +1,33 @@
+// The error report on Win32: the framework's message box with the error icon and one OK
+// button, the bytes shown in the system's ANSI code page as they are.
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/win32/report_owner.h"
+
+namespace kavo::platform {
+namespace {
+
+bool g_reported = false;
+HWND g_owner = nullptr;
+
+}  // namespace
+
+void SetReportOwner(HWND owner) { g_owner = owner; }
+
+bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(CP_ACP, byte) != 0; }
+
+void ReportError(std::string_view subject, std::string_view words) {
+  g_reported = true;
+  std::string text(subject);
+  text += ": ";
+  text += words;
+  // The caption is the application's name; the box is modal to the main window once there is
+  // one.
+  MessageBoxA(g_owner != nullptr && IsWindow(g_owner) ? g_owner : nullptr, text.c_str(), "Kavo",
+              MB_ICONERROR | MB_OK);
+}
+
+bool ErrorReported() { return g_reported; }
+
+}  // namespace kavo::platform
