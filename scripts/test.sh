@@ -11,3 +11,6 @@ cmake --workflow --preset asan
 
 # The Windows program, cross-built with MinGW-w64 and tested under Wine.
 scripts/test-windows.sh
+
+# The release zip under Wine.
+scripts/test-zip.sh

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Checks the release zip as a user gets it: under Wine, on a fresh prefix.
+
+For each batch file of the zip: an empty folder, the zip unpacked into it, the example drawing
+put in as the CAD program writes it ("jwc_temp.txt"), then `wine cmd /c BATCH [ENTRY]`. The
+"jwc_temp.txt" that the batch file leaves must be byte for byte what the native kavom writes
+from the same drawing with the same arguments. moto.bat is run three times in one folder:
+without an entry, with the entry "/L80" (the batch file must then have become the native
+rewrite of itself, with no saki.bat left), and without an entry again (the run must now use 80).
+
+Needs a display for the program's window (run it under xvfb-run).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+# Batch file, entry typed at the prompt (None: none), the native arguments it must match.
+RUNS = [
+    ("kavo_m1.bat", None, ["/M1"]),
+    ("kavo_m2.bat", None, ["/M2"]),
+    ("kavo_m3.bat", None, ["/M3"]),
+]
+MOTO_RUNS = [
+    (None, ["/M4", "/L100"]),
+    ("/L80", ["/M4", "/L100", "/L80"]),
+    (None, ["/M4", "/L80"]),
+]
+
+
+def native(kavom, example, args, moto=None):
+    """The files the native kavom leaves in a folder with the example (and moto.bat)."""
+    with tempfile.TemporaryDirectory(prefix="kavo-native-") as work:
+        shutil.copy(example, os.path.join(work, "temp.txt"))
+        if moto is not None:
+            with open(os.path.join(work, "moto.bat"), "wb") as f:
+                f.write(moto)
+        subprocess.run([kavom] + args, cwd=work, check=True, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=60)
+        return {name: open(os.path.join(work, name), "rb").read() for name in os.listdir(work)}
+
+
+class Wine:
+    def __init__(self, wine, prefix):
+        self.wine = wine
+        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+                        # No Mono or Gecko installer dialogs on the fresh prefix.
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        if os.path.basename(wine) == "wine64":
+            self.env["WINELOADER"] = wine
+        # One wine server for all runs; the first run makes the fresh prefix.
+        os.makedirs(prefix)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True)
+        self.run(["cmd", "/c", "ver"], os.getcwd())
+
+    def run(self, args, cwd):
+        """The exit code and the output. The output goes through a file, not a pipe: Wine's
+        own background processes inherit it and would hold a pipe open after the run."""
+        with tempfile.TemporaryFile() as log:
+            try:
+                code = subprocess.run([self.wine] + args, cwd=cwd, env=self.env,
+                                      stdin=subprocess.DEVNULL, stdout=log,
+                                      stderr=subprocess.STDOUT, timeout=90).returncode
+            except subprocess.TimeoutExpired:
+                # An error box waits for a click that never comes; the server's end clears it.
+                code = "none: it did not end (an error box?)"
+            log.seek(0)
+            return code, log.read()
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env)
+
+
+def run_batch(wine, folder, example, batch, entry):
+    shutil.copy(example, os.path.join(folder, "jwc_temp.txt"))
+    code, output = wine.run(["cmd", "/c", batch] + ([entry] if entry else []), folder)
+    if code != 0:
+        return ["%s %s: exit code %s: %r" % (batch, entry or "", code, output)]
+    return []
+
+
+def read(folder, name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return f.read()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zip", required=True)
+    parser.add_argument("--kavom", required=True, help="the native program, the reference")
+    parser.add_argument("--example", required=True)
+    parser.add_argument("--wine", default="wine")
+    options = parser.parse_args()
+    kavom, example = os.path.abspath(options.kavom), os.path.abspath(options.example)
+
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="kavo-zip-") as root:
+        wine = Wine(options.wine, os.path.join(root, "prefix"))
+        try:
+            with zipfile.ZipFile(options.zip) as archive:
+                shipped = sorted(archive.namelist())
+
+            def unpacked(name):
+                folder = os.path.join(root, name)
+                os.mkdir(folder)
+                with zipfile.ZipFile(options.zip) as archive:
+                    archive.extractall(folder)
+                return folder
+
+            want = sorted(["kavom.exe", "kavo_m1.bat", "kavo_m2.bat", "kavo_m3.bat", "moto.bat",
+                           "使い方.txt", "LICENSE.txt"])
+            if shipped != want:
+                failures.append("the zip holds %s, want %s" % (shipped, want))
+
+            for batch, entry, args in RUNS:
+                folder = unpacked(batch)
+                failures += run_batch(wine, folder, example, batch, entry)
+                if read(folder, "jwc_temp.txt") != native(kavom, example, args)["jwc_temp.txt"]:
+                    failures.append("%s: jwc_temp.txt differs from kavom %s" % (batch, " ".join(args)))
+
+            folder = unpacked("moto")
+            shipped_moto = read(folder, "moto.bat")
+            moto = shipped_moto
+            for entry, args in MOTO_RUNS:
+                failures += run_batch(wine, folder, example, "moto.bat", entry)
+                expected = native(kavom, example, args, moto)
+                label = "moto.bat %s" % (entry or "(no entry)")
+                if read(folder, "jwc_temp.txt") != expected["jwc_temp.txt"]:
+                    failures.append("%s: jwc_temp.txt differs from kavom %s" % (label, " ".join(args)))
+                if os.path.exists(os.path.join(folder, "saki.bat")):
+                    failures.append("%s: saki.bat was left behind" % label)
+                # After an entry the batch file is the native rewrite of what it was.
+                moto = expected.get("saki.bat", moto)
+                if read(folder, "moto.bat") != moto:
+                    failures.append("%s: moto.bat is not what it should be now" % label)
+            if moto == shipped_moto:
+                failures.append("moto.bat never changed: the entry was not remembered")
+        finally:
+            wine.close()
+
+    for failure in failures:
+        print(failure)
+    print("zip under Wine: %d runs, %s" % (len(RUNS) + len(MOTO_RUNS),
+                                           "%d failures" % len(failures) if failures else "all as the native program"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
