@@ -206,7 +206,8 @@ def header(rng, keyword, count, integer):
 
 def layer_group(rng):
     word = pick(rng, [b"lg%x" % rng.randint(0, 15)] * 8 + [
-        b"lg", b"lgF", b"lgA", b"lg12", b"lgz", b"lg-", b"lg\x82\xa0", b"lg0x", b"lg+9", b"lgab"])
+        b"lg", b"lgF", b"lgA", b"lg12", b"lgz", b"lg-", b"lg\x82\xa0", b"lg0x", b"lg+9", b"lgab",
+        b"lg\x82a", b"lg\x815"])  # a double-byte character whose second byte is a group character
     return join_fields(rng, [word] + ([b"1"] if rng.random() < 0.2 else []))
 
 
@@ -219,7 +220,9 @@ def text_class(rng):
         sizes = [render(rng, pick(rng, [2.5, 3.0, 5.0, 10.0, rng.uniform(0, 10)])) for _ in range(n)]
         return join_fields(rng, [pick(rng, [b"cn0", b"cn0", b"cn", b"cn00"])] + sizes)
     return join_fields(rng, [pick(rng, [b"cn11", b"cn-1", b"cn99", b"cn+5", b"cn123", b"cn1x", b"cn 3",
-                                       b"cn\x82\xa0", b"cn-0", b"cnA", b"CN3"]), b"5", b"5", b"5"])
+                                       b"cn\x82\xa0", b"cn-0", b"cnA", b"CN3",
+                                       b"cn1\x82\xa0", b"cn\x821", b"cn\t4"]),  # lengths count bytes
+                                 b"5", b"5", b"5"])
 
 
 def noise(rng):
