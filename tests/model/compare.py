@@ -22,6 +22,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate  # noqa: E402
 import kavo_model  # noqa: E402
+import model_check  # noqa: E402
 
 KINDS = [(mode, entry) for mode in ("M1", "M2", "M3", "M4", "other") for entry in ("none", "safe", "refused")]
 
@@ -110,6 +111,7 @@ def main():
     parser.add_argument("--keep", help="with --case: the folder to run it in, kept afterwards")
     opts = parser.parse_args()
     kavom = os.path.abspath(opts.kavom)
+    model_check.check()  # the reference first: it must reproduce the worked cases
 
     if opts.case:
         report = run_case(kavom, opts.case, opts.keep and os.path.abspath(opts.keep))

@@ -49,7 +49,11 @@ def render(rng, value, exact=0.35):
         return b"1e400" if value > 0 else b"-1e400"
     if rng.random() < 0.015:
         return pick(rng, [b"1e400", b"-1E400", b"1e-400", b"4.9e-324", b"1.7976931348623157e308", b"-0",
-                          b"0x10", b"inf", b"nan", b"-", b"+.", b".e1", b"9" * 40, b"0." + b"0" * 30 + b"15"])
+                          b"0x10", b"inf", b"nan", b"-", b"+.", b".e1", b"9" * 40, b"0." + b"0" * 30 + b"15",
+                          # decimal texts at or next to a halfway point between two doubles
+                          b"9007199254740993", b"9007199254740993.000000000000000000001", b"-9007199254740995",
+                          b"2.2250738585072011e-308", b"1e23", b"8.98846567431158e307", b"0.1" + b"0" * 30 + b"1",
+                          b"1.00000000000000011102230246251565404236316680908203125"])
     r = rng.random()
     if r < exact:
         s = repr(value)
@@ -95,9 +99,11 @@ def coordinate(rng):
         return float(rng.randint(-500, 500))
     if r < 0.8:
         return round(rng.uniform(-1000, 1000), rng.randint(1, 4))
-    if r < 0.95:
+    if r < 0.94:
         return rng.uniform(-1e4, 1e4)
-    return rng.uniform(-1e7, 1e7)
+    if r < 0.97:
+        return rng.uniform(-1e7, 1e7)
+    return rng.uniform(-1, 1) * 10.0 ** rng.randint(-8, 17)  # written in the exponent form
 
 
 # ---- records ----
@@ -106,7 +112,10 @@ def dimension_line(rng):
     """The numbers of a dimension line: P1 and P2."""
     x1, y1 = coordinate(rng), coordinate(rng)
     r = rng.random()
-    length = pick(rng, [rng.uniform(0, 300), float(rng.randint(1, 300)), rng.uniform(0, 5)])
+    length = pick(rng, [rng.uniform(0, 300), float(rng.randint(1, 300)), rng.uniform(0, 5), 100.0, 50.0])
+    if rng.random() < 0.05:
+        dx, dy = pick(rng, [(60.0, 80.0), (-80.0, 60.0), (30.0, -40.0), (100.0, 0.0), (0.0, -50.0)])
+        return x1, y1, x1 + dx, y1 + dy  # lengths of 100 and 50, exactly
     if r < 0.25:
         angle = pick(rng, [0.0, math.pi])
     elif r < 0.45:
@@ -336,7 +345,9 @@ def setting_text(rng, limit):
 
 def arguments(rng, mode_kind, entry_kind):
     mode = pick(rng, MODES[mode_kind])
-    limit = pick(rng, [float(rng.randint(0, 300)), rng.uniform(0, 300), 0.0, 1e9])
+    limit = pick(rng, [float(rng.randint(0, 300)), rng.uniform(0, 300), 0.0, 1e9,
+                       # next to the lengths 100 and 50: the tolerance of 0.01 decides
+                       99.99, 99.995, 99.98, 100.0, 49.99, 49.995, 49.9899])
     setting = pick(rng, [setting_text(rng, limit)] * 8 + [b"", b"/L", b"/"])
     args = [mode, setting]
     if entry_kind == "none":

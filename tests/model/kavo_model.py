@@ -42,6 +42,16 @@ def is_lead(byte):
     return 0x81 <= byte <= 0x9F or 0xE0 <= byte <= 0xFC
 
 
+def characters(text):
+    """The CP932 characters of text: a lead byte with the byte after it, any other byte alone."""
+    chars, i = [], 0
+    while i < len(text):
+        step = 2 if is_lead(text[i]) else 1
+        chars.append(text[i:i + step])
+        i += step
+    return chars
+
+
 def field_spans(line):
     """(start, end) of every non-empty space-separated piece, scanning CP932
     characters, so a lead byte takes the byte after it (even a space) along.
@@ -195,11 +205,11 @@ def filter_drawing(doc, data):
                 doc.size[kind][c] = to_double(fields[c])
             continue
         if f[:2] == b"lg":
-            last = f[-1:]
-            if last in b"abcdef":
+            last = characters(f)[-1]
+            if len(last) == 1 and last in b"abcdef":
                 last = str(10 + b"abcdef".index(last)).encode()
             doc.group = to_int(last)
-        if f[:2] == b"cn" and len(f) <= 4:
+        if f[:2] == b"cn" and len(characters(f)) <= 4:
             c = to_int(f[2:])
             if 0 <= c <= 10:  # a class outside the table is ignored
                 doc.text_class = c

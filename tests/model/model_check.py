@@ -1,0 +1,53 @@
+"""Worked cases that the model itself must reproduce before it judges the program."""
+
+import kavo_model as m
+
+H5 = 5.0
+# dimension line, text record, mode, limit, text height, the record that must come back
+PLACEMENTS = [
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/M1", 150, H5, b"cs 70 30 -20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/M2", 150, H5, b"cs 70 15 -20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/M3", 150, H5, b"cs 50 10 20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/M4", 80, H5, b"cs 50 25 20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"", 150, H5, b"cs 50 25 20 0 250"),
+    (b"5 0 5 60", b"cs -6 40 0 -12 R5", b"/M3", 80, H5, b"cs 11 40 0 -12 R5"),
+    (b"5 0 5 60", b"cs -6 40 0 -12 R5", b"/M2", 80, H5, b"cs 16 28 0 12 R5"),
+    (b"5 0 5 60", b"cs -6 40 0 -12 R5", b"/M1", 80, H5, b"cs -1 28 0 12 R5"),
+    (b"10 10 110 110", b"cs 60 50 10 -10 A", b"/M3", 150, H5, b"cs 53.5355339059327 56.4644660940672 10 -10 A"),
+    (b"10 20 110 20", b"cs 50 25 20 0.2 250", b"/M3", 150, H5, b"cs 50 10 20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0.35 250", b"/M3", 150, H5, b"cs 50 25 20 0.35 250"),
+    (b"10 20 110 20.05", b"cs 50 25 20 0 250", b"/M3", 150, H5, b"cs 50 25 20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/M4", 99.995, H5, b"cs 50 10 20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/M4", 99.98, H5, b"cs 50 25 20 0 250"),
+    (b"110 20 10 20", b"cs 50 25 20 0 250", b"/M3", 150, H5, b"cs 50 10 20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 -20 0 250", b"/M3", 150, H5, b"cs 50 20 -20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 0.1 0.2 250", b"/M3", 150, H5, b"cs 50 10 0 0 250"),
+    (b"", b"cs 50 25 20 0 250", b"/M1", 150, H5, b"cs 70 30 -20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/m3", 150, H5, b"cs 50 25 20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/M3", 150, 0.0, b"cs 50 15 20 0 250"),
+    (b"10 20 110 20", b"cs 50 25 20 0 250", b"/M1", 150, 0.0, b"cs 70 25 -20 0 250"),
+    (b"10 20 110 20", b"cs  50   25  20 0", b"/M3", 150, H5, b"cs 50 10 20 0 "),
+    (b"10 20 110 20", b"cs 50 25 20 0 R  25 ", b"/M3", 150, H5, b"cs 50 10 20 0 R  25"),
+    (b"10 20 10 20", b"cs 50 25 20 0 250", b"/M3", 150, H5, b"cs 50 25 20 0 250"),  # no value, no move
+    (b"10 20 110 20", b"cs 50 25 0 0 250", b"/M1", 150, H5, b"cs 50 25 0 0 250"),
+]
+
+
+def check():
+    """Raises AssertionError when the model misses one of the worked cases."""
+    for line, rec, mode, limit, height, expected in PLACEMENTS:
+        doc = m.Doc(mode, b"/L%r" % limit)
+        doc.scale[0], doc.size[0][0] = 1, height
+        got = m.place(doc, line, rec)
+        assert got == expected, (line, rec, mode, got, expected)
+    assert m.fmt(1.77635683940025e-15) == b"1.77635683940025e-015"
+    assert m.fmt(1e15) == b"1e+015" and m.fmt(-0.0) == b"0"
+    assert [m.to_int(t) for t in (b"12", b" -7x", b"+3.9", b"1e3", b"abc", b"", b"4294967297")] == [12, -7, 3, 1, 0, 0, 1]
+    assert [m.to_double(t) for t in (b"2.5", b"-.5", b"1.5e2", b"1d3", b"7.25mm", b"3e", b"1,5", b"x", b"")] == \
+        [2.5, -0.5, 150, 1000, 7.25, 3, 1, 0, 0]
+    assert m.split(b"  a   b ")[:3] == [b"a", b"b", b""] and m.split(b"a\tb c")[:2] == [b"a\tb", b"c"]
+    assert m.split(b"ab \x81")[:2] == [b"ab", b"\x81"] and m.split(b"\x81 ab")[:2] == [b"\x81 ab", b""]
+    assert m.read_lines(b"a\r\nb\nc\rd\r\r\ne\x1af\n") == [b"a", b"b", b"c\rd\r", b"e"]
+    assert m.read_lines(b"") == [] and m.read_lines(b"\n") == [b""] and m.read_lines(b"x") == [b"x"]
+    saki = m.rewrite_batch(b"/L80", b"rem #c x\r\n  kavom.exe /M2 /L1 %1 >nul\nKAVOM.EXE\nREM\t#c")
+    assert saki == m.PROMPT_HEAD + b"/L80) --> :/_/L\r\nkavom.exe /M4 /L80 %1\r\nKAVOM.EXE\r\nREM\t#c\r\n"
