@@ -20,6 +20,15 @@ std::string_view LastCharacter(std::string_view word, const LeadByteTable& lead)
   return word.substr(last);
 }
 
+// The number of characters of `word`, a double-byte one counting once.
+std::size_t CharacterCount(std::string_view word, const LeadByteTable& lead) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < word.size(); i += lead[static_cast<unsigned char>(word[i])] ? 2 : 1) {
+    ++count;
+  }
+  return count;
+}
+
 // The layer group that an "lg" record selects by its last character: "0" to "9" and "a" to
 // "f" give 0 to 15, every other character 0.
 std::int32_t LayerGroupOf(std::string_view last) {
@@ -80,7 +89,7 @@ CKavoDoc::FilterOutcome CKavoDoc::FilterRecord(std::string_view line, FilterStat
   if (keyword.substr(0, 2) == "lg") {
     m_nLayerGroup = LayerGroupOf(LastCharacter(keyword, m_leadBytes));
   }
-  if (keyword.substr(0, 2) == "cn" && keyword.size() <= 4) {
+  if (keyword.substr(0, 2) == "cn" && CharacterCount(keyword, m_leadBytes) <= 4) {
     // A class outside the table names no class: the record passes and nothing changes.
     const std::int32_t textClass = FieldToInt(keyword.substr(2));
     if (textClass >= 0 && textClass < kTextClasses) {
