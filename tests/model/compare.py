@@ -4,6 +4,7 @@
     compare.py KAVOM [--seed S] [--cases N]     N cases per kind of run
     compare.py KAVOM --long [--cases N]         a random seed, 2000 per kind by default
     compare.py KAVOM --case ID [--keep DIR]     one case again, its folder kept
+    --keep-going                                report every difference, not the first only
 
 Each case runs in a fresh temporary folder. Every file of the folder after the
 run, the exit status and the names that the error reports start with must be
@@ -109,6 +110,7 @@ def main():
     parser.add_argument("--long", action="store_true", help="a random seed and many cases")
     parser.add_argument("--case", help="run one case, by the id that a report gave")
     parser.add_argument("--keep", help="with --case: the folder to run it in, kept afterwards")
+    parser.add_argument("--keep-going", action="store_true", help="report every difference, not the first only")
     opts = parser.parse_args()
     kavom = os.path.abspath(opts.kavom)
     model_check.check()  # the reference first: it must reproduce the worked cases
@@ -121,15 +123,21 @@ def main():
     seed = random.SystemRandom().randrange(10**9) if opts.long else opts.seed
     count = opts.cases or (2000 if opts.long else 20)
     print("seed %d, %d cases per kind, %d kinds" % (seed, count, len(KINDS)), flush=True)
+    passed = failed = 0
     for i in range(count):
         for mode, entry in KINDS:
             report = run_case(kavom, "%d:%s:%s:%d" % (seed, mode, entry, i))
             if report:
-                print(report)
-                print("0 passed, 1 failed")
-                return 1
-    print("%d passed, 0 failed" % (count * len(KINDS)))
-    return 0
+                print(report, flush=True)
+                failed += 1
+                if not opts.keep_going:
+                    break
+            else:
+                passed += 1
+        if failed and not opts.keep_going:
+            break
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
