@@ -53,7 +53,10 @@ def render(rng, value, exact=0.35):
                           # decimal texts at or next to a halfway point between two doubles
                           b"9007199254740993", b"9007199254740993.000000000000000000001", b"-9007199254740995",
                           b"2.2250738585072011e-308", b"1e23", b"8.98846567431158e307", b"0.1" + b"0" * 30 + b"1",
-                          b"1.00000000000000011102230246251565404236316680908203125"])
+                          b"1.00000000000000011102230246251565404236316680908203125",
+                          b"5.e2", b".5e1", b"+.5", b"-5.", b"1e+", b"1e-x", b"1.5E+3x", b"0001.5000", b"1d-2",
+                          b"1D+2", b"1e99999999999999999999", b"-1e-99999999999999999999", b"0e99999999999999999999",
+                          b"0.0000000000000000000001e25", b"1" + b"0" * 400 + b"e-398"])
     r = rng.random()
     if r < exact:
         s = repr(value)
@@ -348,7 +351,7 @@ def arguments(rng, mode_kind, entry_kind):
     limit = pick(rng, [float(rng.randint(0, 300)), rng.uniform(0, 300), 0.0, 1e9,
                        # next to the lengths 100 and 50: the tolerance of 0.01 decides
                        99.99, 99.995, 99.98, 100.0, 49.99, 49.995, 49.9899])
-    setting = pick(rng, [setting_text(rng, limit)] * 8 + [b"", b"/L", b"/"])
+    setting = pick(rng, [setting_text(rng, limit)] * 8 + [b"", b"/L", b"/", b"/L 80", b"/L\t80", b"-L80 x"])
     args = [mode, setting]
     if entry_kind == "none":
         if rng.random() < 0.3:

@@ -1,6 +1,10 @@
 """Worked cases that the model itself must reproduce before it judges the program."""
 
+import os
+
 import kavo_model as m
+
+E2E_CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "cases")
 
 H5 = 5.0
 # dimension line, text record, mode, limit, text height, the record that must come back
@@ -35,6 +39,7 @@ PLACEMENTS = [
 
 def check():
     """Raises AssertionError when the model misses one of the worked cases."""
+    check_e2e()
     for line, rec, mode, limit, height, expected in PLACEMENTS:
         doc = m.Doc(mode, b"/L%r" % limit)
         doc.scale[0], doc.size[0][0] = 1, height
@@ -51,3 +56,29 @@ def check():
     assert m.read_lines(b"") == [] and m.read_lines(b"\n") == [b""] and m.read_lines(b"x") == [b"x"]
     saki = m.rewrite_batch(b"/L80", b"rem #c x\r\n  kavom.exe /M2 /L1 %1 >nul\nKAVOM.EXE\nREM\t#c")
     assert saki == m.PROMPT_HEAD + b"/L80) --> :/_/L\r\nkavom.exe /M4 /L80 %1\r\nKAVOM.EXE\r\nREM\t#c\r\n"
+
+
+def read_folder(folder):
+    files = {}
+    for name in os.listdir(folder) if os.path.isdir(folder) else []:
+        path = os.path.join(folder, name)
+        files[name] = None if os.path.isdir(path) else open(path, "rb").read()
+    return files
+
+
+def check_e2e(root=E2E_CASES):
+    """The hand-written end-to-end cases: the model must give their expected files and status."""
+    for name in sorted(os.listdir(root)):
+        case = os.path.join(root, name)
+        args = open(os.path.join(case, "args"), "rb").read().split(b"\n")
+        if args[-1] == b"":
+            args.pop()
+        files, _, status = m.run(args, read_folder(os.path.join(case, "in")))
+        for file, data in read_folder(os.path.join(case, "expected")).items():
+            assert files.get(file) == data, (name, file)
+        absent = os.path.join(case, "absent")
+        for file in open(absent).read().split() if os.path.exists(absent) else []:
+            assert file not in files, (name, file)
+        status_file = os.path.join(case, "status")
+        expected = int(open(status_file).read()) if os.path.exists(status_file) else 0
+        assert status in (None, expected), (name, status, expected)
