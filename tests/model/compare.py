@@ -93,7 +93,8 @@ def run_case(kavom, case_id, keep=None):
             return head + "  %s differs at %s" % (name, first_difference(expected[name], actual[name]))
     if status is not None and proc.returncode != status:
         return head + "  exit status: model %d, program %d\n  stderr %r" % (status, proc.returncode, proc.stderr)
-    lines = [line for line in proc.stderr.split(b"\n") if line.startswith(b"kavom: ")]
+    # Only the reports may stand on stderr: anything else (a sanitizer's finding) is a fault too.
+    lines = [line for line in proc.stderr.split(b"\n") if line]
     if len(lines) != len(reports) or not all(
             line.startswith(b"kavom: " + name + b": ") for line, name in zip(lines, reports)):
         return head + "  error reports: model %r\n  program stderr %r" % (reports, proc.stderr)
