@@ -11,8 +11,6 @@ exact, so the arithmetic below is the program's, operation by operation.
 import math
 import re
 
-NOT_FOUND = "\u30d5\u30a1\u30a4\u30eb\u304c\u3042\u308a\u307e\u305b\u3093".encode("cp932")
-REFUSED = "\u4f7f\u7528\u3067\u304d\u306a\u3044\u6587\u5b57\u304c\u542b\u307e\u308c\u3066\u3044\u307e\u3059".encode("cp932")
 PROMPT_HEAD = "REM #c \u5bf8\u6cd5\u9577\u3055\u6307\u5b9a (\u7121\u6307\u5b9a-->\u524d\u56de\u5024 ".encode("cp932")
 PROMPT_TAIL = b") --> :/_/L"
 COMMAND_HEAD = b"kavom.exe /M4 "
