@@ -20,7 +20,7 @@ bool LineReader::Fill() {
     m_end -= m_begin;
     m_begin = 0;
   }
-  if (m_buffer.size() - m_end < kBlockSize) m_buffer.resize(m_buffer.size() * 2);
+  if (m_buffer.size() - m_end < kBlockSize) m_buffer.Grow(m_buffer.size() * 2, m_end);
   const std::size_t got = m_file.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
   if (got == 0) {
     m_atEnd = true;

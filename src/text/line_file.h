@@ -9,12 +9,35 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 
 namespace kavo {
+
+// A byte buffer that, unlike std::vector, leaves new bytes unset: opening a file costs no
+// filling of a block that a short file never reaches.
+class ByteBuffer {
+ public:
+  explicit ByteBuffer(std::size_t size)
+      : m_bytes(std::make_unique_for_overwrite<char[]>(size)), m_size(size) {}
+  char* data() { return m_bytes.get(); }
+  std::size_t size() const { return m_size; }
+  char& operator[](std::size_t i) { return m_bytes[i]; }
+  // Grows to `size` bytes, keeping the first `keep`.
+  void Grow(std::size_t size, std::size_t keep) {
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    std::memcpy(bytes.get(), m_bytes.get(), keep);
+    m_bytes = std::move(bytes);
+    m_size = size;
+  }
+
+ private:
+  std::unique_ptr<char[]> m_bytes;
+  std::size_t m_size;
+};
 
 class LineReader {
  public:
@@ -35,7 +58,7 @@ class LineReader {
   bool Fill();  // reads one more block; false when nothing more can come
 
   platform::InputFile m_file;
-  std::vector<char> m_buffer;
+  ByteBuffer m_buffer;
   std::size_t m_begin = 0;    // start of the unread bytes
   std::size_t m_end = 0;      // end of the bytes read so far
   std::size_t m_scanned = 0;  // bytes from m_begin already searched for a LF
@@ -62,7 +85,7 @@ class LineWriter {
   void Flush();
 
   platform::OutputFile m_file;
-  std::vector<char> m_buffer;
+  ByteBuffer m_buffer;
   std::size_t m_used = 0;
 };
 
