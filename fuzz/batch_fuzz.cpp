@@ -1,0 +1,78 @@
+// The batch rewriter over arbitrary bytes: the first line is the new length entry, the rest is
+// "moto.bat". A refused entry gives one report and no "saki.bat"; an accepted one gives no
+// report and a "saki.bat" with one line per line read: the prompt line, the command line
+// (whose third word is the entry, so the next run gets it back) or the line as read.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/kavo_doc.h"
+#include "fuzz/fuzz_support.h"
+#include "text/messages.h"
+#include "text/number.h"
+
+using kavo::fuzz::Check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view all(reinterpret_cast<const char*>(data), size);
+  const std::size_t lf = all.find('\n');
+  if (lf == 0 || lf == std::string_view::npos) return 0;
+  const std::string entry(all.substr(0, lf));
+  const std::string_view moto = all.substr(lf + 1);
+
+  kavo::fuzz::WriteFile("moto.bat", moto);
+  kavo::fuzz::RemoveFile("saki.bat");
+  kavo::CKavoDoc document({});
+  document.m_strLengthArg = "/L100";
+  document.m_strInput = entry;
+  document.ApplyLengthArgument();
+
+  Check(document.m_strLengthArg == entry, "the entry is not the setting", entry);
+  const double limit = kavo::FieldToDouble(entry.size() > 2 ? entry.substr(2) : "");
+  Check(document.m_dLengthLimit == limit, "limit not read from the entry", entry);
+
+  bool safe = true;
+  for (unsigned char c : entry) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' ||
+          c == '-' || c == '+' || c == '.')) {
+      safe = false;
+    }
+  }
+  const auto reports = kavo::fuzz::TakeReports();
+  bool exists = false;
+  const std::string saki = kavo::fuzz::ReadFile("saki.bat", &exists);
+  if (!safe) {
+    Check(reports.size() == 1 &&
+              reports.front() == entry + ": " + std::string(kavo::kBadCharactersWords),
+          "refused entry without its report", entry);
+    Check(!exists, "refused entry still wrote saki.bat", entry);
+    return 0;
+  }
+  Check(reports.empty(), "accepted entry gave a report", reports.empty() ? "" : reports.front());
+  Check(exists, "saki.bat not written", entry);
+
+  const std::string prompt =
+      "REM #c \x90\xA1\x96\x40\x92\xB7\x82\xB3\x8E\x77\x92\xE8 (\x96\xB3\x8E\x77\x92\xE8-->"
+      "\x91\x4F\x89\xF1\x92\x6C " +
+      entry + ") --> :/_/L";
+  const std::string command = "kavom.exe /M4 " + entry + " %1";
+  const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
+  const auto lines = kavo::fuzz::ReferenceLines(moto);
+  const auto written = kavo::fuzz::WrittenLines(saki);
+  Check(lines.size() == written.size(), "saki.bat has another number of lines", moto);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto fields = kavo::fuzz::ReferenceFields(lines[i], lead);
+    if (fields.size() > 1 && fields[1].text == "#c") {
+      Check(written[i] == prompt, "prompt line not rewritten", written[i]);
+    } else if (!fields.empty() && fields[0].text == "kavom.exe") {
+      Check(written[i] == command, "command line not rewritten", written[i]);
+      const auto words = kavo::fuzz::ReferenceFields(written[i], lead);
+      Check(words.size() == 4 && words[2].text == entry, "next run would not get the entry",
+            written[i]);
+    } else {
+      Check(written[i] == lines[i], "line changed", lines[i]);
+    }
+  }
+  return 0;
+}

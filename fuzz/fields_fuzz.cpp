@@ -1,0 +1,58 @@
+// SplitFields: the slots hold exactly the line's first 20 non-empty pieces, cut code-page
+// aware, every other slot is empty, and FromField covers the line from a field to the end of
+// the last one. The first byte picks the code page: Shift-JIS, single-byte, or a lead-byte set
+// made of the next 32 bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "text/fields.h"
+
+using kavo::fuzz::Check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t choice = data[0] % 3;
+  ++data;
+  --size;
+  kavo::LeadByteTable lead{};
+  if (choice == 0) {
+    lead = kavo::Cp932LeadBytes();
+  } else if (choice == 2) {
+    for (std::size_t b = 0; b < 256; ++b) {
+      lead[b] = b / 8 < size && ((data[b / 8] >> (b % 8)) & 1) != 0;
+    }
+    lead[' '] = false;  // no code page has the space as a lead byte
+    const std::size_t skip = size < 32 ? size : 32;
+    data += skip;
+    size -= skip;
+  }
+  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  const auto pieces = kavo::fuzz::ReferenceFields(line, lead);
+
+  // The table is reused, so a short line after a long one shows stale slots.
+  static kavo::FieldTable table;
+  table.Split(line, lead);
+  const std::size_t lastEnd = pieces.empty() ? 0 : pieces.back().offset + pieces.back().text.size();
+  for (int n = 0; n < kavo::FieldTable::kSlots; ++n) {
+    const std::size_t i = static_cast<std::size_t>(n);
+    if (i < pieces.size()) {
+      Check(table[n] == pieces[i].text, "slot differs from the piece", line);
+      Check(table.FromField(n) == line.substr(pieces[i].offset, lastEnd - pieces[i].offset),
+            "FromField differs", line);
+    } else {
+      Check(table[n].empty(), "slot past the last field is not empty", line);
+      Check(table.FromField(n).empty(), "FromField of a missing field is not empty", line);
+    }
+  }
+
+  // NextField walks the same pieces, all of them.
+  std::size_t pos = 0;
+  for (const auto& piece : pieces) {
+    Check(kavo::NextField(line, pos, lead) == piece.text, "NextField differs", line);
+  }
+  Check(kavo::NextField(line, pos, lead).empty() && pos == line.size(), "NextField goes on", line);
+  return 0;
+}

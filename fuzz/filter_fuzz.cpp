@@ -1,0 +1,103 @@
+// The whole filter pass over arbitrary bytes, run through the document in a private folder:
+// no report, one output line per input line but the header records, "hq" written as "hd",
+// every line outside a message block and every non-text record unchanged, and a text record
+// either unchanged or rewritten as "cs", four numbers and the record's whole text.
+// The first byte picks the mode, the second the length limit; the rest is "temp.txt".
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/kavo_doc.h"
+#include "fuzz/fuzz_support.h"
+
+using kavo::fuzz::Check;
+
+namespace {
+
+// A number as "%.15g" writes a finite value: "-"?, digits, optional fraction, optional
+// "e" sign and three digits; never "-0".
+bool IsWrittenNumber(std::string_view s) {
+  if (s == "-0") return false;
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t begin = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - begin;
+  };
+  if (i < s.size() && s[i] == '-') ++i;
+  if (digits() == 0) return false;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    if (digits() == 0) return false;
+  }
+  if (i < s.size() && s[i] == 'e') {
+    ++i;
+    if (i >= s.size() || (s[i] != '+' && s[i] != '-')) return false;
+    ++i;
+    if (digits() < 3) return false;
+  }
+  return i == s.size();
+}
+
+void CheckPlaced(const std::string& in, const std::string& out, const kavo::LeadByteTable& lead) {
+  if (out == in) return;
+  const auto fields = kavo::fuzz::ReferenceFields(in, lead);
+  std::string text;
+  if (fields.size() > 5) {
+    const auto& last = fields.back();
+    text = in.substr(fields[5].offset, last.offset + last.text.size() - fields[5].offset);
+  }
+  Check(out.size() > 3 && out.compare(0, 3, "cs ") == 0, "moved record is no text record", out);
+  std::size_t pos = 3;
+  for (int n = 0; n < 4; ++n) {
+    const std::size_t end = out.find(' ', pos);
+    Check(end != std::string::npos, "moved record lacks a number", out);
+    Check(IsWrittenNumber(std::string_view(out).substr(pos, end - pos)), "bad number", out);
+    pos = end + 1;
+  }
+  Check(out.substr(pos) == text, "moved record does not carry the whole text", in + " => " + out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const char* const kModes[] = {"/M1", "/M2", "/M3", "/M4", ""};
+  const std::uint32_t mode = kavo::fuzz::TakeWord(data, size, 1) % 5;
+  const std::uint32_t limit = kavo::fuzz::TakeWord(data, size, 1);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+  kavo::fuzz::WriteFile("temp.txt", input);
+  kavo::CKavoDoc document({kModes[mode], "/L" + std::to_string(limit)});
+  document.OnNewDocument();
+
+  const auto reports = kavo::fuzz::TakeReports();
+  Check(reports.empty(), "the pass reported a failure", reports.empty() ? "" : reports.front());
+  const auto lines = kavo::fuzz::ReferenceLines(input);
+  const auto written = kavo::fuzz::WrittenLines(kavo::fuzz::ReadFile("jwc_temp.txt"));
+
+  const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
+  bool inBlock = false;
+  std::size_t next = 0;
+  for (const std::string& line : lines) {
+    const auto fields = kavo::fuzz::ReferenceFields(line, lead);
+    const std::string keyword = fields.empty() ? "" : fields.front().text;
+    if (keyword == "hs" || keyword == "hcw" || keyword == "hch" || keyword == "hcd") continue;
+    Check(next < written.size(), "output has fewer lines", line);
+    const std::string& out = written[next++];
+    if (keyword == "hq") {
+      Check(out == "hd", "hq not written as hd", out);
+      continue;
+    }
+    if (keyword == "msg") inBlock = true;
+    if (keyword == "#") inBlock = false;
+    if (inBlock && keyword == "cs") {
+      CheckPlaced(line, out, lead);
+    } else {
+      Check(out == line, "line changed", line + " => " + out);
+    }
+  }
+  Check(next == written.size(), "output has more lines");
+  return 0;
+}

@@ -1,0 +1,127 @@
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace kavo {
+namespace {
+
+std::vector<std::string> g_reports;
+bool g_reported = false;
+
+}  // namespace
+
+// The platform's report and code page, for the core under the fuzzer: reports are recorded
+// instead of shown, and the code page is Shift-JIS.
+namespace platform {
+
+bool IsLeadByte(unsigned char byte) {
+  static const LeadByteTable table = Cp932LeadBytes();
+  return table[byte];
+}
+
+void ReportError(std::string_view subject, std::string_view words) {
+  g_reported = true;
+  g_reports.push_back(std::string(subject) + ": " + std::string(words));
+}
+
+bool ErrorReported() { return g_reported; }
+
+}  // namespace platform
+
+namespace fuzz {
+
+std::vector<std::string> TakeReports() {
+  std::vector<std::string> reports;
+  reports.swap(g_reports);
+  return reports;
+}
+
+void Check(bool condition, std::string_view what, std::string_view detail) {
+  if (condition) return;
+  std::fprintf(stderr, "\nFINDING: %.*s\n", static_cast<int>(what.size()), what.data());
+  if (!detail.empty()) {
+    std::fprintf(stderr, "  detail (%zu bytes): ", detail.size());
+    for (unsigned char c : detail.substr(0, 400)) {
+      std::fprintf(stderr, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
+    }
+    std::fprintf(stderr, "\n");
+  }
+  std::abort();
+}
+
+std::vector<std::string> ReferenceLines(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  std::vector<std::string> lines;
+  std::string current;
+  bool open = false;  // bytes of a line without line end so far
+  for (char c : bytes) {
+    if (c == '\n') {
+      if (!current.empty() && current.back() == '\r') current.pop_back();
+      lines.push_back(current);
+      current.clear();
+      open = false;
+    } else {
+      current += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(current);
+  return lines;
+}
+
+std::vector<std::string> WrittenLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find("\r\n");
+    Check(end != std::string_view::npos, "written file does not end in CR LF", bytes);
+    lines.emplace_back(bytes.substr(0, end));
+    bytes.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead) {
+  std::vector<Piece> pieces;
+  std::string text = std::string(line) + " ";
+  std::size_t consumed = 0;  // bytes of the line already cut off the front of text
+  while (!text.empty()) {
+    std::size_t p = std::string::npos;
+    for (std::size_t i = 0; i < text.size();
+         i += lead[static_cast<unsigned char>(text[i])] ? 2 : 1) {
+      if (text[i] == ' ') {
+        p = i;
+        break;
+      }
+    }
+    std::string piece;
+    if (p == std::string::npos) {
+      // A lone lead byte at the end took the appended space: the rest is the last field.
+      piece = text.substr(0, text.size() - 1);
+      text.clear();
+    } else {
+      piece = text.substr(0, p);
+      text.erase(0, p + 1);
+    }
+    if (!piece.empty()) pieces.push_back({piece, consumed});
+    consumed += piece.size() + 1;
+  }
+  return pieces;
+}
+
+std::uint32_t TakeWord(const std::uint8_t*& data, std::size_t& size, std::size_t bytes) {
+  std::uint32_t word = 0;
+  for (std::size_t i = 0; i < bytes; ++i) {
+    if (size > 0) {
+      word |= static_cast<std::uint32_t>(*data) << (8 * i);
+      ++data;
+      --size;
+    }
+  }
+  return word;
+}
+
+}  // namespace fuzz
+}  // namespace kavo

@@ -1,0 +1,48 @@
+// Shared pieces of the fuzz targets: files in memory, the error reports a run made, and reference
+// line and field cutters written straight from the rules, slow and simple on purpose.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/fields.h"
+
+namespace kavo::fuzz {
+
+// Files of the in-memory back end (memory_files.cpp) that the targets link instead of the
+// system's: what a run reads and writes lives in this process only.
+void WriteFile(const std::string& name, std::string_view bytes);
+// The file's bytes; `exists` tells whether there is such a file.
+std::string ReadFile(const std::string& name, bool* exists = nullptr);
+void RemoveFile(const std::string& name);
+
+// The error reports made since the last call, as "subject: words" each.
+std::vector<std::string> TakeReports();
+
+// Stops the fuzzer with a message when `condition` is false.
+void Check(bool condition, std::string_view what, std::string_view detail = {});
+
+// The lines of a line file: cut at the first 0x1A, split at LF, a CR right before the LF
+// dropped, a last line without line end kept.
+std::vector<std::string> ReferenceLines(std::string_view bytes);
+
+// The lines that the program wrote: each must end in CR LF.
+std::vector<std::string> WrittenLines(std::string_view bytes);
+
+struct Piece {
+  std::string text;
+  std::size_t offset;  // where it starts in the line
+};
+
+// Every non-empty field of `line`, cut exactly as the rules describe it: the line with a space
+// appended, searched character by character for a space that is not a trail byte.
+std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead);
+
+// Reads an int from bytes that libFuzzer handed in (little endian, missing bytes as zero).
+std::uint32_t TakeWord(const std::uint8_t*& data, std::size_t& size, std::size_t bytes);
+
+}  // namespace kavo::fuzz

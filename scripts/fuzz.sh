@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and runs them.
+#   scripts/fuzz.sh --smoke            each target for a short fixed number of runs from its seeds
+#   scripts/fuzz.sh --runs N [TARGET]  each (or one) target for N runs, growing build/fuzz-corpus/
+# A finding stops the target with its report and leaves the input as build/fuzz-artifacts/*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=(fields number format filter batch)
+mode=${1:---smoke}
+runs=
+case "$mode" in
+  --smoke) ;;
+  --runs) runs=${2:?number of runs}; [ $# -ge 3 ] && targets=("$3") ;;
+  *) echo "usage: $0 --smoke | --runs N [TARGET]" >&2; exit 2 ;;
+esac
+
+scripts/ensure-packages.sh cmake clang libclang-rt-14-dev
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j2 >/dev/null
+
+mkdir -p build/fuzz-artifacts
+for target in "${targets[@]}"; do
+  if [ "$mode" = --smoke ]; then
+    # The whole-pass targets cost a pass per input; the others are cheap.
+    case "$target" in filter | batch) runs=3000 ;; *) runs=50000 ;; esac
+  fi
+  options=(-seed=1 -runs="$runs" -artifact_prefix=build/fuzz-artifacts/"$target"-)
+  [ -f fuzz/"$target".dict ] && options+=(-dict=fuzz/"$target".dict)
+  if [ "$mode" = --smoke ]; then
+    # New inputs go to a throw-away folder; the seeds in the repo stay as they are.
+    corpus=$(mktemp -d)
+    trap 'rm -rf "$corpus"' EXIT
+  else
+    corpus=build/fuzz-corpus/$target
+    mkdir -p "$corpus"
+  fi
+  log=build/fuzz-artifacts/$target.log
+  if ! build/fuzz/fuzz/"$target"_fuzz "${options[@]}" "$corpus" fuzz/corpus/"$target" >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "fuzz target $target: FINDING (log: $log)" >&2
+    exit 1
+  fi
+  [ "$mode" = --smoke ] && rm -rf "$corpus"
+  echo "fuzz target $target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log")"
+done
