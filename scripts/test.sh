@@ -9,6 +9,9 @@ scripts/ensure-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3
 cmake --workflow --preset release
 cmake --workflow --preset asan
 
+# The fuzz targets, each for a short fixed number of runs under the sanitizers.
+scripts/fuzz.sh --smoke
+
 # The Windows program, cross-built with MinGW-w64 and tested under Wine.
 scripts/test-windows.sh
 
