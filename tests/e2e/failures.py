@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Runs the built program against failing files and outsized input, each in a fresh folder.
+
+These rows need what a case folder cannot hold: folders, symbolic links to devices, FIFOs,
+inputs of megabytes made at run time. Each row checks the report on standard error, the exit
+status and the files afterwards. Permission tricks are avoided on purpose (the tests may run
+as root, for whom nothing is read-only); folders, /dev/full and /proc/self/mem fail for
+anyone.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+MISSING = "ファイルがありません".encode()
+BAD_CHARACTERS = "使用できない文字が含まれています".encode()
+DIR = object()     # the name must be a folder afterwards
+ABSENT = object()  # the name must not exist afterwards
+
+
+def crlf(*lines):
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+# A small drawing and what /M3 makes of it: the text moves across its line (height 2 * 2.5).
+DRAWING = crlf(b"hs 2", b"hch 2.5", b"lg0", b"cn1", b"msg", b"10 20 110 20", b"cs 50 25 20 0 a", b"#")
+FILTERED = crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", b"cs 50 10 20 0 a", b"#")
+# With the limit 80 the 100 long line is too long: the text stays.
+FILTERED_80 = crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", b"cs 50 25 20 0 a", b"#")
+MOTO = crlf(b"@echo off", b"REM #c old prompt", b"kavom.exe /M4 /L100 %1")
+BIG = 10 * 1024 * 1024
+
+
+def report(subject, words=MISSING):
+    return b"kavom: " + subject + b": " + words + b"\n"
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def fifo(path):
+    # Opening a FIFO for reading blocks until a writer comes: a program that reads it hangs.
+    os.mkfifo(path)
+
+
+def in_block(*records):
+    return crlf(b"hs 2", b"hch 2.5", b"lg0", b"cn1", b"msg", b"10 20 110 20", *records, b"#")
+
+
+def placed(*records):
+    return crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", *records, b"#")
+
+
+def rows():
+    """(name, setup(work), args, status, stderr (with {cwd} for the folder's path), files)"""
+    yield ("temp.txt is a folder",
+           lambda w: os.mkdir(w + "/temp.txt"),
+           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": b"", "temp.txt": DIR})
+    yield ("a read of temp.txt fails (/proc/self/mem)",
+           lambda w: os.symlink("/proc/self/mem", w + "/temp.txt"),
+           [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": b""})
+    # "temp.txt" is a FIFO here: were it opened, the run would hang and time out.
+    yield ("jwc_temp.txt is a folder",
+           lambda w: (os.mkdir(w + "/jwc_temp.txt"), fifo(w + "/temp.txt")),
+           [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": DIR})
+    yield ("jwc_temp.txt cannot be created (a link into a missing folder)",
+           lambda w: (os.symlink("no such folder/x", w + "/jwc_temp.txt"), fifo(w + "/temp.txt")),
+           [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"no such folder": ABSENT})
+    yield ("jwc_temp.txt on a full disk (/dev/full), written at the close",
+           lambda w: (os.symlink("/dev/full", w + "/jwc_temp.txt"), write(w + "/temp.txt", DRAWING)),
+           [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {})
+    yield ("jwc_temp.txt on a full disk (/dev/full), failing part-way through a big drawing",
+           lambda w: (os.symlink("/dev/full", w + "/jwc_temp.txt"),
+                      write(w + "/temp.txt", DRAWING * (BIG // len(DRAWING)))),
+           [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {})
+    yield ("moto.bat is a folder: no saki.bat, the filter runs with the new limit",
+           lambda w: (os.mkdir(w + "/moto.bat"), write(w + "/temp.txt", DRAWING)),
+           [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat"),
+           {"saki.bat": ABSENT, "jwc_temp.txt": FILTERED_80})
+    yield ("saki.bat is a folder",
+           lambda w: (os.mkdir(w + "/saki.bat"), write(w + "/moto.bat", MOTO), write(w + "/temp.txt", DRAWING)),
+           [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
+           {"saki.bat": DIR, "moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    yield ("saki.bat on a full disk (/dev/full)",
+           lambda w: (os.symlink("/dev/full", w + "/saki.bat"), write(w + "/moto.bat", MOTO),
+                      write(w + "/temp.txt", DRAWING)),
+           [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/saki.bat"),
+           {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    yield ("moto.bat and temp.txt both missing: two reports, in the order of the jobs",
+           lambda w: None,
+           [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat") + report(b"temp.txt"),
+           {"saki.bat": ABSENT, "jwc_temp.txt": b""})
+    # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII.
+    for entry in [b"/L80 x", b'/L80"', b"/L80|x", b"/L80>x", b"/L%PATH%", b"/L80^", b"/L8\x82\x4f", b"/L80\t"]:
+        yield ("refused entry %r" % entry,
+               lambda w: (write(w + "/moto.bat", MOTO), write(w + "/temp.txt", DRAWING)),
+               [b"/M4", b"/L100", entry], 1, report(entry, BAD_CHARACTERS),
+               {"saki.bat": ABSENT, "moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    # Outsized input: it all passes, memory permitting (streamed one line at a time).
+    long_line = b"x" * BIG
+    yield ("a line of 10 MB, outside a block and as the text of a moved record",
+           lambda w: write(w + "/temp.txt", in_block(b"cs 50 25 20 0 " + long_line) + crlf(long_line)),
+           [b"/M3", b"/L100"], 0, b"",
+           {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + long_line) + crlf(long_line)})
+    fields = b" ".join(b"%d" % n for n in range(100000))
+    yield ("a line of 100,000 fields: the moved record keeps them all; hs takes the first 16",
+           lambda w: write(w + "/temp.txt", crlf(b"hs 2 " + fields, b"hch 2.5", b"lg0", b"cn1", b"msg",
+                                                 b"10 20 110 20", b"cs 50 25 20 0 " + fields, b"#")),
+           [b"/M3", b"/L100"], 0, b"",
+           {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + fields)})
+    huge = b"1" + b"0" * 9999        # 10^9999: infinite as a real, 0 modulo 2^32 as an integer
+    tiny = b"0." + b"0" * 9998 + b"1"  # 10^-9999: zero
+    yield ("numbers of 10,000 digits",
+           lambda w: write(w + "/temp.txt", crlf(
+               b"hs " + huge[:-1] + b"2", b"hch 2.5", b"lg0", b"cn1", b"msg", b"10 20 110 20",
+               b"cs 50 25 20 " + tiny + b" a", b"cs 50 25 " + huge + b" 0 b", huge + b" 0 0 0",
+               b"cs 50 25 20 0 c", b"#")),
+           [b"/M3", b"/L100"], 0, b"",
+           {"jwc_temp.txt": crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", b"cs 50 10 20 0 a",
+                                 b"cs 50 25 " + huge + b" 0 b", huge + b" 0 0 0", b"cs 50 25 20 0 c", b"#")})
+
+
+def run_row(kavom, setup, args, status, stderr, files):
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="kavo-failure-") as work:
+        work = os.path.realpath(work)
+        setup(work)
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        try:
+            result = subprocess.run([kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                    capture_output=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            return ["timed out (did it open the FIFO named temp.txt?)"]
+        if result.returncode != status:
+            failures.append("exit status %d, expected %d" % (result.returncode, status))
+        want = stderr.replace(b"{cwd}", os.fsencode(work))
+        if result.stderr != want:
+            failures.append("stderr %r, expected %r" % (result.stderr[:300], want[:300]))
+        for file, expected in files.items():
+            path = os.path.join(work, file)
+            if expected is DIR:
+                if not os.path.isdir(path):
+                    failures.append("%s is no longer a folder" % file)
+            elif expected is ABSENT:
+                if os.path.lexists(path):
+                    failures.append("%s exists but must not" % file)
+            elif not os.path.isfile(path):
+                failures.append("%s was not written" % file)
+            else:
+                with open(path, "rb") as f:
+                    got = f.read()
+                if got != expected:
+                    failures.append("%s differs (%d bytes, expected %d)" % (file, len(got), len(expected)))
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--kavom", required=True, help="the program to run")
+    kavom = os.path.abspath(parser.parse_args().kavom)
+    failed = 0
+    for name, setup, args, status, stderr, files in rows():
+        failures = run_row(kavom, setup, args, status, stderr, files)
+        print("%s %s" % ("FAIL" if failures else "ok  ", name))
+        for failure in failures:
+            print("  " + failure)
+        failed += bool(failures)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
