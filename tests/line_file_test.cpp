@@ -144,6 +144,17 @@ TEST(LineWriterTest, WritesLinesAsTheyAreInOrder) {
   EXPECT_EQ(test::ReadFile("out.txt"), "a\r\nb\r\nc\r\n" + big + "d\r\ne\r\n");
 }
 
+// A job left through a failure of its input (no Close reached) keeps every line it wrote.
+TEST(LineWriterTest, WriterLeftWithoutCloseKeepsItsLines) {
+  test::ScopedWorkDir dir;
+  {
+    LineWriter writer("out.txt");
+    writer.WriteLine("a");
+    writer.WriteLine("b");
+  }
+  EXPECT_EQ(test::ReadFile("out.txt"), "a\r\nb\r\n");
+}
+
 TEST(LineWriterTest, FailingWriteNamesTheFullPath) {
   test::ScopedWorkDir dir;
   try {

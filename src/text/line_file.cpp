@@ -89,6 +89,13 @@ bool LineReader::ReadLines(std::string_view& lines) {
 
 LineWriter::LineWriter(std::string_view name) : m_file(name), m_buffer(kBlockSize) {}
 
+LineWriter::~LineWriter() {
+  try {
+    Flush();
+  } catch (const FileError&) {
+  }
+}
+
 void LineWriter::WriteLine(std::string_view line) {
   const std::size_t needed = line.size() + 2;
   if (m_buffer.size() - m_used < needed) {

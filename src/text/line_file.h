@@ -69,9 +69,10 @@ class LineWriter {
  public:
   // Creates or empties `name`; throws FileError{name} when it cannot.
   explicit LineWriter(std::string_view name);
-  // Flushes nothing: a writer left through a failure closes its file quietly with what it
-  // already wrote.
-  ~LineWriter() = default;
+  // A writer left through a failure (a read of the job's input, say) still writes out what it
+  // holds, as far as the file takes it, so every line written before the failure stays; the
+  // job has reported the failure, so a further one is not reported again.
+  ~LineWriter();
 
   // Writes `line` and CR LF. Throws FileError{full path} when a write fails.
   void WriteLine(std::string_view line);
