@@ -9,6 +9,7 @@ anyone.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -54,6 +55,71 @@ def placed(*records):
     return crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", *records, b"#")
 
 
+# Fault injection for a read that fails after the first block: preloaded, it makes the second
+# read of the file named by $KAVO_FAIL_READ fail with EIO, and notes the bytes it let through.
+FAIL_READ_SOURCE = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+ssize_t read(int fd, void* buffer, size_t size) {
+  static ssize_t (*real)(int, void*, size_t);
+  static int count;
+  static long passed;
+  if (!real) real = (ssize_t (*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
+  const char* name = getenv("KAVO_FAIL_READ");
+  char link[64], path[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t length = readlink(link, path, sizeof path - 1);
+  if (name == NULL || length <= 0) return real(fd, buffer, size);
+  path[length] = 0;
+  if (strcmp(path, name) != 0) return real(fd, buffer, size);
+  if (++count == 2) {
+    FILE* log = fopen(getenv("KAVO_FAIL_READ_LOG"), "w");
+    if (log) fprintf(log, "%ld\n", passed), fclose(log);
+    errno = EIO;
+    return -1;
+  }
+  const ssize_t got = real(fd, buffer, size);
+  if (got > 0) passed += got;
+  return got;
+}
+"""
+_fail_read_library = None
+
+
+def fail_read_library():
+    global _fail_read_library
+    if _fail_read_library is None:
+        folder = tempfile.mkdtemp(prefix="kavo-fail-read-")
+        source = os.path.join(folder, "fail_read.c")
+        write(source, FAIL_READ_SOURCE.encode())
+        _fail_read_library = os.path.join(folder, "fail_read.so")
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", _fail_read_library, source, "-ldl"], check=True)
+    return _fail_read_library
+
+
+def failing_read(work, name):
+    """Environment that fails the second read of work/name."""
+    return {"LD_PRELOAD": fail_read_library(), "KAVO_FAIL_READ": os.path.join(work, name),
+            "KAVO_FAIL_READ_LOG": os.path.join(work, "read.log"),
+            # The sanitizer run-time wants to be first; the preload only wraps read().
+            "ASAN_OPTIONS": "verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", "")}
+
+
+def lines_read(work, name):
+    """The whole lines of work/name that came through before the read failed, with CR LF."""
+    with open(os.path.join(work, "read.log")) as f:
+        passed = int(f.read())
+    with open(os.path.join(work, name), "rb") as f:
+        data = f.read()[:passed]
+    return crlf(*data.split(b"\n")[:-1])
+
+
 def rows():
     """(name, setup(work), args, status, stderr (with {cwd} for the folder's path), files)"""
     yield ("temp.txt is a folder",
@@ -63,6 +129,16 @@ def rows():
            lambda w: os.symlink("/proc/self/mem", w + "/temp.txt"),
            [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": b""})
     # "temp.txt" is a FIFO here: were it opened, the run would hang and time out.
+    # Lines of two lengths, LF only: the input's blocks and the output's blocks never line up.
+    many = b"".join(b"line %d\n" % n if n % 3 else b"a longer line %d\n" % n for n in range(200000))
+    yield ("a read of temp.txt fails after the first block: every line before it is written",
+           lambda w: (write(w + "/temp.txt", many), failing_read(w, "temp.txt"))[1],
+           [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"),
+           {"jwc_temp.txt": lambda w: lines_read(w, "temp.txt")})
+    yield ("a read of moto.bat fails after the first block: saki.bat keeps every line before it",
+           lambda w: (write(w + "/moto.bat", many), failing_read(w, "moto.bat"))[1],
+           [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/moto.bat") + report(b"temp.txt"),
+           {"saki.bat": lambda w: lines_read(w, "moto.bat")})
     yield ("jwc_temp.txt is a folder",
            lambda w: (os.mkdir(w + "/jwc_temp.txt"), fifo(w + "/temp.txt")),
            [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": DIR})
@@ -127,8 +203,10 @@ def run_row(kavom, setup, args, status, stderr, files):
     failures = []
     with tempfile.TemporaryDirectory(prefix="kavo-failure-") as work:
         work = os.path.realpath(work)
-        setup(work)
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        extra = setup(work)
+        if isinstance(extra, dict):
+            env.update(extra)
         try:
             result = subprocess.run([kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                     capture_output=True, timeout=120)
@@ -150,6 +228,8 @@ def run_row(kavom, setup, args, status, stderr, files):
             elif not os.path.isfile(path):
                 failures.append("%s was not written" % file)
             else:
+                if callable(expected):
+                    expected = expected(work)
                 with open(path, "rb") as f:
                     got = f.read()
                 if got != expected:
@@ -168,6 +248,8 @@ def main():
         for failure in failures:
             print("  " + failure)
         failed += bool(failures)
+    if _fail_read_library:
+        shutil.rmtree(os.path.dirname(_fail_read_library))
     return 1 if failed else 0
 
 
