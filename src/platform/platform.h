@@ -57,7 +57,8 @@ class OutputFile {
 // True when `byte` starts a double-byte character in the code page the program runs in.
 bool IsLeadByte(unsigned char byte);
 
-// The one error report: `subject`, ": " and `words` (the program's fixed Shift-JIS text).
+// The one error report: `subject`, ": " and `words` (the program's fixed Shift-JIS text); just
+// `words` when there is no subject.
 // Returns once the user has seen it.
 void ReportError(std::string_view subject, std::string_view words);
 

@@ -9,6 +9,7 @@ anyone.
 """
 import argparse
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -187,6 +188,13 @@ def rows():
                                                  b"10 20 110 20", b"cs 50 25 20 0 " + fields, b"#")),
            [b"/M3", b"/L100"], 0, b"",
            {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + fields)})
+    # A line longer than the memory the run may have (its address space is limited to 48 MB):
+    # the run ends with a report, not an abort, and the lines before it are written.
+    yield ("a line longer than memory",
+           lambda w: (write(w + "/temp.txt", crlf(b"hq", b"abc") + b"x" * (64 * 1024 * 1024)),
+                      {"address space": 48 * 1024 * 1024})[1],
+           [b"/M3", b"/L100"], 1, "kavom: メモリが不足しています\n".encode(),
+           {"jwc_temp.txt": crlf(b"hd", b"abc")})
     huge = b"1" + b"0" * 9999        # 10^9999: infinite as a real, 0 modulo 2^32 as an integer
     tiny = b"0." + b"0" * 9998 + b"1"  # 10^-9999: zero
     yield ("numbers of 10,000 digits",
@@ -199,17 +207,31 @@ def rows():
                                  b"cs 50 25 " + huge + b" 0 b", huge + b" 0 0 0", b"cs 50 25 20 0 c", b"#")})
 
 
+def sanitized(kavom):
+    with open(kavom, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def run_row(kavom, setup, args, status, stderr, files):
     failures = []
     with tempfile.TemporaryDirectory(prefix="kavo-failure-") as work:
         work = os.path.realpath(work)
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         extra = setup(work)
+        limit = None
         if isinstance(extra, dict):
+            limit = extra.pop("address space", None)
             env.update(extra)
+        if limit is not None and sanitized(kavom):
+            return None  # the sanitizers' shadow memory needs far more address space
+
+        def limit_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
         try:
             result = subprocess.run([kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=120)
+                                    capture_output=True, timeout=120,
+                                    preexec_fn=limit_memory if limit is not None else None)
         except subprocess.TimeoutExpired:
             return ["timed out (did it open the FIFO named temp.txt?)"]
         if result.returncode != status:
@@ -244,6 +266,9 @@ def main():
     failed = 0
     for name, setup, args, status, stderr, files in rows():
         failures = run_row(kavom, setup, args, status, stderr, files)
+        if failures is None:
+            print("skip %s (not with this build)" % name)
+            continue
         print("%s %s" % ("FAIL" if failures else "ok  ", name))
         for failure in failures:
             print("  " + failure)

@@ -45,8 +45,10 @@ bool IsLeadByte(unsigned char byte) { return Cp932LeadBytes()[byte]; }
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;
   std::string line = "kavom: ";
-  line.append(subject);
-  line += ": ";
+  if (!subject.empty()) {  // a report about no file in particular has no subject
+    line.append(subject);
+    line += ": ";
+  }
   line += FromShiftJis(words);
   line += '\n';
   const char* data = line.data();

@@ -19,8 +19,11 @@ bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(CP_ACP, byte) != 0
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;
-  std::string text(subject);
-  text += ": ";
+  std::string text;
+  if (!subject.empty()) {  // a report about no file in particular has no subject
+    text.assign(subject);
+    text += ": ";
+  }
   text += words;
   // The caption is the application's name; the box is modal to the main window once there is
   // one.
