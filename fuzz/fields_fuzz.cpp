@@ -1,7 +1,7 @@
 // SplitFields: the slots hold exactly the line's first 20 non-empty pieces, cut code-page
 // aware, every other slot is empty, and FromField covers the line from a field to the end of
 // the last one. The first byte picks the code page: Shift-JIS, single-byte, or a lead-byte set
-// made of the next 32 bytes.
+// made of the next 32 bytes (bytes 0x80-0xFF only, as in every double-byte code page).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t b = 0; b < 256; ++b) {
       lead[b] = b / 8 < size && ((data[b / 8] >> (b % 8)) & 1) != 0;
     }
-    lead[' '] = false;  // no code page has the space as a lead byte
+    // Lead bytes of the double-byte code pages are never ASCII, and the split relies on it.
+    for (std::size_t b = 0; b < 0x80; ++b) lead[b] = false;
     const std::size_t skip = size < 32 ? size : 32;
     data += skip;
     size -= skip;
