@@ -120,36 +120,37 @@ double FieldToDouble(std::string_view text) {
 
   // An exponent counts only with at least one digit: "3e" is 3.
   std::string_view exponent;
+  char letter = 'e';
   if (mantissaEnd < text.size()) {
-    const char letter = text[mantissaEnd];
-    if (letter == 'e' || letter == 'E' || letter == 'd' || letter == 'D') {
+    const char c = text[mantissaEnd];
+    if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
       std::size_t j = mantissaEnd + 1;
       if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
       const std::size_t digitsEnd = SkipDigits(text, j);
-      if (digitsEnd > j) exponent = text.substr(mantissaEnd + 1, digitsEnd - mantissaEnd - 1);
+      if (digitsEnd > j) {
+        exponent = text.substr(mantissaEnd + 1, digitsEnd - mantissaEnd - 1);
+        letter = c;
+      }
     }
   }
 
   double value = 0.0;
   if (FastValue(digits, fractionDigits, exponent, value)) return negative ? -value : value;
 
-  // from_chars wants "e" for the exponent and no "+" before the mantissa.
-  char small[128];
-  std::string large;
-  char* buffer = small;
-  const std::size_t length = mantissa.size() + (exponent.empty() ? 0 : exponent.size() + 1);
-  if (length > sizeof small) {
-    large.resize(length);
-    buffer = large.data();
-  }
-  char* end = buffer;
-  for (char c : mantissa) *end++ = c;
-  if (!exponent.empty()) {
-    *end++ = 'e';
-    for (char c : exponent) *end++ = c;
+  // from_chars reads the text where it stands, given exactly the extent scanned above (so it
+  // cannot read further than this function would). Only a "d" exponent needs a copy with "e".
+  const char* first = mantissa.data();
+  const char* last =
+      exponent.empty() ? mantissa.data() + mantissa.size() : exponent.data() + exponent.size();
+  std::string copy;
+  if (letter == 'd' || letter == 'D') {
+    copy.assign(first, last);
+    copy[mantissa.size()] = 'e';
+    first = copy.data();
+    last = copy.data() + copy.size();
   }
 
-  const auto [ptr, error] = std::from_chars(buffer, end, value, std::chars_format::general);
+  const auto [ptr, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     long long power = 0;
     if (!exponent.empty()) {
