@@ -96,13 +96,23 @@ TEST_P(FromFieldTest, SpansToTheLastField) {
   EXPECT_EQ(table.FromField(GetParam().field), GetParam().text);
 }
 
+// The same text without a table: the scan walks past the fields before it, then takes the rest.
+TEST_P(FromFieldTest, RestOfFieldsGivesTheSameText) {
+  const LeadByteTable lead = Cp932LeadBytes();
+  const std::string_view line = GetParam().line;
+  std::size_t pos = 0;
+  for (int k = 0; k < GetParam().field; ++k) NextField(line, pos, lead);
+  EXPECT_EQ(RestOfFields(line, pos, lead), GetParam().text);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, FromFieldTest,
     testing::Values(FromFieldCase{"cs 1 2 3 4 250", 5, "250"},
                     FromFieldCase{"cs 1 2 3 4 R  25  ", 5, "R  25"},  // inner blanks kept
                     FromFieldCase{"cs 1 2 3 4", 5, ""},
                     FromFieldCase{"cs 1 2 3 4 ab\x81 ", 5, "ab\x81 "},  // the space is a trail byte
-                    FromFieldCase{"a b", 0, "a b"}));
+                    FromFieldCase{"a b", 0, "a b"},
+                    FromFieldCase{"cs 1 2 3 4  \x81", 5, "\x81"}));  // a lead byte at the very end
 
 TEST(NextFieldTest, WalksTheFields) {
   const std::string_view line = "  hs 1\t2  3 ";

@@ -36,10 +36,20 @@ class CKavoDoc {
   // Copies "moto.bat" to "saki.bat" with the prompt and command lines carrying the setting.
   void RewriteBatchFile();
 
+  // The two end points of a dimension line: the numbers of its fields 0 to 3.
+  struct DimensionLine {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+  };
+  DimensionLine ReadDimensionLine(std::string_view line) const;
+
   // The record to write in place of the text record `textRecord`, moved against
   // `dimensionLine` as the mode says. The view is `textRecord` itself when the text stays
   // where it is; otherwise it stays valid until the next call.
-  std::string_view PlaceDimensionText(std::string_view dimensionLine, std::string_view textRecord);
+  std::string_view PlaceDimensionText(const DimensionLine& dimensionLine,
+                                      std::string_view textRecord);
+  std::string_view PlaceDimensionText(std::string_view dimensionLine, std::string_view textRecord) {
+    return PlaceDimensionText(ReadDimensionLine(dimensionLine), textRecord);
+  }
   // The text record of the half turn of the text at (x, y) with text vector (vx, vy); empty
   // when the half turn has no value (a zero text vector, a number that is not finite).
   std::string_view TurnDimensionText(double x, double y, double vx, double vy,
@@ -69,12 +79,15 @@ class CKavoDoc {
  private:
   // The state of the pass over the drawing data.
   struct FilterState {
-    std::string dimensionLine;  // the last record in a message block that began with a number
+    // The last record in a message block that began with a number, read once when it comes.
+    DimensionLine dimensionLine;
     bool inMessageBlock = false;
   };
   struct FilterOutcome;
   // Takes one record of the drawing data into the state; says what to write in its place.
   FilterOutcome FilterRecord(std::string_view line, FilterState& state);
+  // The end points of `line`, whose field 0 (the number `x1`) ends before `pos`.
+  DimensionLine ReadDimensionLine(double x1, std::string_view line, std::size_t pos) const;
 
   // Writes "cs X Y VX VY text" into m_strPlaced; empty when a number is not finite.
   std::string_view WriteTextRecord(double x, double y, double vx, double vy, std::string_view text);

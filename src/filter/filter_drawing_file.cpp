@@ -105,7 +105,9 @@ CKavoDoc::FilterOutcome CKavoDoc::FilterRecord(std::string_view line, FilterStat
   if (keyword == "msg") state.inMessageBlock = true;
   if (keyword == "#") state.inMessageBlock = false;
   if (state.inMessageBlock) {
-    if (FieldToDouble(keyword) != 0.0) state.dimensionLine.assign(line);
+    // Its numbers are read here once, however many text records follow it.
+    const double x1 = FieldToDouble(keyword);
+    if (x1 != 0.0) state.dimensionLine = ReadDimensionLine(x1, line, pos);
     if (keyword == "cs") {
       const std::string_view placed = PlaceDimensionText(state.dimensionLine, line);
       // The placement hands back the record itself when the text stays where it is.

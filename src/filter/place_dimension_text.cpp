@@ -19,22 +19,35 @@ double DirectionSign(double x, double y) { return x > 0.0 || (x == 0.0 && y >= 0
 
 }  // namespace
 
-std::string_view CKavoDoc::PlaceDimensionText(std::string_view dimensionLine,
-                                              std::string_view textRecord) {
-  // Both splits fill the same slots: the line's numbers are read before the record is split.
-  SplitFields(dimensionLine);
-  const double x1 = FieldToDouble(m_strField[0]);
-  const double y1 = FieldToDouble(m_strField[1]);
-  const double x2 = FieldToDouble(m_strField[2]);
-  const double y2 = FieldToDouble(m_strField[3]);
+CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(std::string_view line) const {
+  std::size_t pos = 0;
+  const double x1 = FieldToDouble(NextField(line, pos, m_leadBytes));
+  return ReadDimensionLine(x1, line, pos);
+}
 
-  SplitFields(textRecord);
-  const double ax = SmallToZero(FieldToDouble(m_strField[1]));
-  const double ay = SmallToZero(FieldToDouble(m_strField[2]));
-  const double vx = SmallToZero(FieldToDouble(m_strField[3]));
-  const double vy = SmallToZero(FieldToDouble(m_strField[4]));
+CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(double x1, std::string_view line,
+                                                    std::size_t pos) const {
+  // A field the line lacks reads as empty, and so as 0.
+  DimensionLine end{x1};
+  end.y1 = FieldToDouble(NextField(line, pos, m_leadBytes));
+  end.x2 = FieldToDouble(NextField(line, pos, m_leadBytes));
+  end.y2 = FieldToDouble(NextField(line, pos, m_leadBytes));
+  return end;
+}
+
+std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine,
+                                              std::string_view textRecord) {
+  const auto [x1, y1, x2, y2] = dimensionLine;
+
+  // The record's fields are taken one after the other, in a single scan of the record.
+  std::size_t pos = 0;
+  NextField(textRecord, pos, m_leadBytes);  // "cs"
+  const double ax = SmallToZero(FieldToDouble(NextField(textRecord, pos, m_leadBytes)));
+  const double ay = SmallToZero(FieldToDouble(NextField(textRecord, pos, m_leadBytes)));
+  const double vx = SmallToZero(FieldToDouble(NextField(textRecord, pos, m_leadBytes)));
+  const double vy = SmallToZero(FieldToDouble(NextField(textRecord, pos, m_leadBytes)));
   // The whole text, blanks inside it included, so that a moved record loses none of it.
-  const std::string_view text = m_strField.FromField(5);
+  const std::string_view text = RestOfFields(textRecord, pos, m_leadBytes);
 
   const double dx = x2 - x1;
   const double dy = y2 - y1;

@@ -55,6 +55,17 @@ std::string_view NextField(std::string_view line, std::size_t& pos, const LeadBy
   return line.substr(begin, i - begin);
 }
 
+std::string_view RestOfFields(std::string_view line, std::size_t pos, const LeadByteTable& lead) {
+  const std::string_view first = NextField(line, pos, lead);
+  if (first.empty()) return {};
+  // The last field ends where the scan stood after it: a space that a lead byte took into its
+  // character belongs to the text, so the trailing spaces cannot simply be cut off.
+  std::size_t end = pos;
+  while (!NextField(line, pos, lead).empty()) end = pos;
+  const std::size_t begin = static_cast<std::size_t>(first.data() - line.data());
+  return line.substr(begin, end - begin);
+}
+
 void FieldTable::Split(std::string_view line, const LeadByteTable& lead) {
   m_line.assign(line.data(), line.size());
   m_slots.fill(std::string_view());

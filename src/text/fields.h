@@ -24,6 +24,10 @@ LeadByteTable Cp932LeadBytes();
 // view, with `pos` at the end, when no field is left.
 std::string_view NextField(std::string_view line, std::size_t& pos, const LeadByteTable& lead);
 
+// The text of `line` from its next field at or after `pos` to the last byte of its last
+// field: inner spaces kept, trailing spaces dropped. Empty when no field is left.
+std::string_view RestOfFields(std::string_view line, std::size_t pos, const LeadByteTable& lead);
+
 // The field slots of the line last split: slot n holds field n. A split empties every slot
 // first, so a field that the line lacks always reads as empty. Fields after the last slot
 // are not stored. The table keeps its own copy of the line: its views stay valid until the
