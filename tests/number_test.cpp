@@ -68,7 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                     DoubleCase{"7306.10278372591", 7306.10278372591}, DoubleCase{"0.1", 0.1},
                     DoubleCase{"2.2250738585072011e-308", 2.2250738585072011e-308},
                     DoubleCase{"1.7976931348623157e308", 1.7976931348623157e308},
-                    DoubleCase{"1.7976931348623159e308", kInf}));
+                    DoubleCase{"1.7976931348623159e308", kInf},
+                    // Runs of digits read eight at a time: the run ends inside or just after
+                    // a block of eight, at bytes on either side of the digits.
+                    DoubleCase{"12345678", 12345678}, DoubleCase{"1234567:9", 1234567},
+                    DoubleCase{"12345678/9", 12345678}, DoubleCase{"-0.12345678e1", -1.2345678},
+                    DoubleCase{"9007199254740993", 9007199254740992},  // 2^53 + 1, a tie
+                    DoubleCase{"12345678901234567890123", 1.2345678901234568e22}));
 
 TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string digits(10000, '9');
@@ -92,6 +98,18 @@ TEST(FieldToDoubleTest, MatchesStrtodOnRandomNumbers) {
     char text[64];
     const int precision = static_cast<int>(random() % 20) + 1;
     std::snprintf(text, sizeof text, (i % 2) ? "%.*e" : "%.*g", precision, value);
+    EXPECT_EQ(FieldToDouble(text), std::strtod(text, nullptr)) << text;
+  }
+}
+
+// The same for coordinates as drawings write them: up to 20 fraction digits.
+TEST(FieldToDoubleTest, MatchesStrtodOnRandomCoordinates) {
+  std::mt19937_64 random(54321);
+  std::uniform_real_distribution<double> coordinate(-100000.0, 100000.0);
+  for (int i = 0; i < 200000; ++i) {
+    char text[64];
+    const int precision = static_cast<int>(random() % 21);
+    std::snprintf(text, sizeof text, "%.*f", precision, coordinate(random));
     EXPECT_EQ(FieldToDouble(text), std::strtod(text, nullptr)) << text;
   }
 }

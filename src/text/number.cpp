@@ -1,8 +1,10 @@
 #include "text/number.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -55,9 +57,40 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
+// Whether the eight bytes of `word` (in memory order) are all digits: each byte's high
+// nibble must be 3, and adding 6 must not carry into it (which it does from ':' on).
+bool AreEightDigits(std::uint64_t word) {
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
+  return ((word & kHighNibbles) | (((word + 0x0606060606060606) & kHighNibbles) >> 4)) ==
+         0x3333333333333333;
+}
+
+// The value of eight digits loaded little-endian (the first digit in the lowest byte): pairs
+// of digits combined into bytes, pairs of those into 16-bit halves, then the two halves.
+std::uint64_t EightDigitsValue(std::uint64_t word) {
+  word -= 0x3030303030303030;                               // '0' -> 0 in every byte
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;    // 2-digit numbers, every 2 bytes
+  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;  // 4-digit numbers, every 4 bytes
+  return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;        // the 8-digit number
+}
+
 // Skips the digits from `i` on and adds them to `digits`, as long as it stays exact: past
-// 2^53 it stops adding and stays above 2^53.
-std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint64_t& digits) {
+// 2^53 it stops adding and stays above 2^53. Coordinates have 15 or more digits, so it takes
+// eight at a time while there are eight in a row (on a little-endian machine).
+inline std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint64_t& digits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if (!AreEightDigits(word)) break;
+      // Below 10^11 the result stays below 10^19, inside 64 bits; past that it would be
+      // above 2^53 anyway.
+      if (digits <= kExactLimit) {
+        digits = digits < 100'000'000'000 ? digits * 100'000'000 + EightDigitsValue(word)
+                                          : kExactLimit + 1;
+      }
+    }
+  }
   for (; i < text.size() && IsDigit(text[i]); ++i) {
     if (digits <= kExactLimit) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
   }
