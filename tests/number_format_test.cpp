@@ -59,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{1.7976931348623157e308, "1.79769313486232e+308"},
                     FormatCase{0.1, "0.1"}, FormatCase{1.0 / 3, "0.333333333333333"},
                     FormatCase{123456789012345.6, "123456789012346"},
+                    // The whole part and the fraction at either end of the fixed form.
+                    FormatCase{100000000000000.0, "100000000000000"},
+                    FormatCase{0.000123456789012345, "0.000123456789012345"},
+                    FormatCase{1200, "1200"}, FormatCase{-0.5, "-0.5"},
+                    FormatCase{0.00012, "0.00012"},
                     FormatCase{std::numeric_limits<double>::infinity(), "1.#INF"},
                     FormatCase{-std::numeric_limits<double>::infinity(), "-1.#INF"}));
 

@@ -1,5 +1,6 @@
 #include "text/number_format.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -13,24 +14,6 @@ std::size_t Copy(const char* text, char* buffer) {
   const std::size_t length = std::strlen(text);
   std::memcpy(buffer, text, length);
   return length;
-}
-
-// Writes the significant `digits` (`count` of them, no trailing zero) of a number with the
-// decimal exponent `exponent`, from -4 to 14, in the fixed form: "123.45", "0.00012", "1200".
-char* WriteFixed(const char* digits, int count, int exponent, char* out) {
-  if (exponent >= 0) {
-    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? digits[i] : '0';
-    if (count > exponent + 1) {
-      *out++ = '.';
-      for (int i = exponent + 1; i < count; ++i) *out++ = digits[i];
-    }
-  } else {
-    *out++ = '0';
-    *out++ = '.';
-    for (int i = -1; i > exponent; --i) *out++ = '0';
-    for (int i = 0; i < count; ++i) *out++ = digits[i];
-  }
-  return out;
 }
 
 constexpr int kDigits = 15;
@@ -56,6 +39,43 @@ constexpr std::uint64_t kPowersOfTen[] = {1,
                                           100'000'000'000'000'000,
                                           1'000'000'000'000'000'000,
                                           10'000'000'000'000'000'000u};
+
+// "00", "01", ... "99": the digits of a number are written two at a time.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+    pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// Writes `value` (below 10^`width`) as exactly `width` digits, leading zeros included.
+char* WriteDigits(std::uint64_t value, int width, char* out) {
+  char* p = out + width;
+  for (; p - out >= 2; value /= 100) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[static_cast<std::size_t>(2 * (value % 100))], 2);
+  }
+  if (p != out) *out = static_cast<char>('0' + value);
+  return out + width;
+}
+
+// Writes the 15-digit number `digits` (from 10^14 to 10^15 - 1), which stands for a value
+// with the decimal exponent `exponent`, from -4 to 14, in the fixed form: "123.45",
+// "0.00012", "1200"; trailing zeros after the point and a bare point are left out.
+char* WriteFixed(std::uint64_t digits, int exponent, char* out) {
+  // The whole part and the fraction, whose `width` digits include its leading zeros: for
+  // exponent -4, the whole part is 0 and the fraction 0.000 followed by the 15 digits.
+  const std::uint64_t scale = kPowersOfTen[kDigits - 1 - exponent];
+  out = WriteDigits(digits / scale, exponent >= 0 ? exponent + 1 : 1, out);
+  std::uint64_t fraction = digits % scale;
+  int width = kDigits - 1 - exponent;
+  if (fraction == 0) return out;
+  for (; fraction % 10 == 0; fraction /= 10) --width;
+  *out++ = '.';
+  return WriteDigits(fraction, width, out);
+}
 
 // An unsigned 128-bit number, for the exact product of a double's mantissa and a power of ten.
 struct Wide {
@@ -120,15 +140,9 @@ std::size_t FormatFixed(double value, char* buffer) {
   }
   if (exponent < -4) return 0;
 
-  char text[kDigits];
-  for (int i = kDigits - 1; i >= 0; --i, digits /= 10)
-    text[i] = static_cast<char>('0' + digits % 10);
-  int count = kDigits;
-  while (count > 1 && text[count - 1] == '0') --count;
-
   char* out = buffer;
   if (value < 0) *out++ = '-';
-  return static_cast<std::size_t>(WriteFixed(text, count, exponent, out) - buffer);
+  return static_cast<std::size_t>(WriteFixed(digits, exponent, out) - buffer);
 }
 
 }  // namespace
@@ -177,7 +191,9 @@ std::size_t FormatG15(double value, char* buffer) {
     for (std::ptrdiff_t pad = 3 - (end.ptr - power); pad > 0; --pad) *out++ = '0';
     for (const char* q = power; q != end.ptr; ++q) *out++ = *q;
   } else {
-    out = WriteFixed(digits, count, exponent, out);
+    std::uint64_t whole = 0;  // the 15 digits as one number
+    for (char digit : digits) whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+    out = WriteFixed(whole, exponent, out);
   }
   return static_cast<std::size_t>(out - buffer);
 }
