@@ -1,7 +1,9 @@
 // Moving a dimension text against its dimension line. Every operation is one IEEE double
 // operation in the order written here (the build forbids fused multiply-add), so the numbers
 // come out digit for digit the same on every platform.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "app/kavo_doc.h"
@@ -102,15 +104,20 @@ std::string_view CKavoDoc::TurnDimensionText(double x, double y, double vx, doub
 std::string_view CKavoDoc::WriteTextRecord(double x, double y, double vx, double vy,
                                            std::string_view text) {
   const double numbers[] = {x, y, vx, vy};
-  m_strPlaced.assign("cs");
+  // Room for the longest record first, written through a pointer and cut to length after:
+  // no growth checks for every piece. The string's capacity stays from record to record.
+  m_strPlaced.resize(2 + std::size(numbers) * (1 + kG15BufferSize) + 1 + text.size());
+  char* out = m_strPlaced.data();
+  *out++ = 'c';
+  *out++ = 's';
   for (double value : numbers) {
     if (!std::isfinite(value)) return {};
-    char digits[kG15BufferSize];
-    m_strPlaced += ' ';
-    m_strPlaced.append(digits, FormatG15(value, digits));
+    *out++ = ' ';
+    out += FormatG15(value, out);
   }
-  m_strPlaced += ' ';
-  m_strPlaced.append(text);
+  *out++ = ' ';
+  out = std::copy(text.begin(), text.end(), out);
+  m_strPlaced.resize(static_cast<std::size_t>(out - m_strPlaced.data()));
   return m_strPlaced;
 }
 
