@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // a block of eight, at bytes on either side of the digits.
                     DoubleCase{"12345678", 12345678}, DoubleCase{"1234567:9", 1234567},
                     DoubleCase{"12345678/9", 12345678}, DoubleCase{"-0.12345678e1", -1.2345678},
+                    DoubleCase{"123.45678901", 123.45678901},  // 3 of 8, then 8 of 8
+                    DoubleCase{"1234567.25e-2x", 12345.6725},  // 7 of 8, then the rest one by one
                     DoubleCase{"9007199254740993", 9007199254740992},  // 2^53 + 1, a tie
                     DoubleCase{"12345678901234567890123", 1.2345678901234568e22}));
 

@@ -57,12 +57,16 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
-// Whether the eight bytes of `word` (in memory order) are all digits: each byte's high
-// nibble must be 3, and adding 6 must not carry into it (which it does from ':' on).
-bool AreEightDigits(std::uint64_t word) {
+// How many of the eight bytes of `word` (loaded little-endian, so the first byte is the lowest)
+// are digits before the first that is not. A digit's high nibble is 3, and adding 6 does not
+// carry into it (it does from ':' on); the xor leaves zero bytes for digits. Only a byte that
+// is no digit can carry into the next, so the lowest non-zero byte is exact.
+int LeadingDigits(std::uint64_t word) {
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
-  return ((word & kHighNibbles) | (((word + 0x0606060606060606) & kHighNibbles) >> 4)) ==
-         0x3333333333333333;
+  const std::uint64_t other =
+      ((word & kHighNibbles) | (((word + 0x0606060606060606) & kHighNibbles) >> 4)) ^
+      0x3333333333333333;
+  return other == 0 ? 8 : std::countr_zero(other) / 8;
 }
 
 // The value of eight digits loaded little-endian (the first digit in the lowest byte): pairs
@@ -74,21 +78,32 @@ std::uint64_t EightDigitsValue(std::uint64_t word) {
   return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;        // the 8-digit number
 }
 
+constexpr std::uint64_t kPowersOfTen[] = {1,       10,        100,        1'000,      10'000,
+                                          100'000, 1'000'000, 10'000'000, 100'000'000};
+
 // Skips the digits from `i` on and adds them to `digits`, as long as it stays exact: past
-// 2^53 it stops adding and stays above 2^53. Coordinates have 15 or more digits, so it takes
-// eight at a time while there are eight in a row (on a little-endian machine).
+// 2^53 it stops adding and stays above 2^53. On a little-endian machine it looks at eight
+// bytes at a time while eight are left in the text, and takes the digits among them at once:
+// a coordinate such as 32654.61633254216 is then two steps instead of sixteen.
 inline std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint64_t& digits) {
   if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= text.size(); i += 8) {
+    while (i + 8 <= text.size()) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, sizeof word);
-      if (!AreEightDigits(word)) break;
-      // Below 10^11 the result stays below 10^19, inside 64 bits; past that it would be
-      // above 2^53 anyway.
+      const int count = LeadingDigits(word);
+      if (count == 0) return i;
+      // Fewer than eight: the digits are moved up to the high end and '0's put before them,
+      // which leaves the value the same ("123" reads as "00000123").
+      if (count < 8) word = (word << (8 * (8 - count))) | (0x3030303030303030 >> (8 * count));
+      // Below 10^11 the result stays below 10^19, inside 64 bits. Past that it is taken as
+      // above 2^53: always so after eight digits; a rare long number with fewer then goes the
+      // slower exact way.
       if (digits <= kExactLimit) {
-        digits = digits < 100'000'000'000 ? digits * 100'000'000 + EightDigitsValue(word)
+        digits = digits < 100'000'000'000 ? digits * kPowersOfTen[count] + EightDigitsValue(word)
                                           : kExactLimit + 1;
       }
+      i += static_cast<std::size_t>(count);
+      if (count < 8) return i;
     }
   }
   for (; i < text.size() && IsDigit(text[i]); ++i) {
