@@ -43,15 +43,11 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-// The pixels of `rect` on the screen, as 32-bit values, row by row from the top.
-std::vector<DWORD> ScreenPixels(const RECT& rect) {
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+// Reads the pixels drawn into `bitmap` (selected into `memory`, replacing `old`) as 32-bit
+// values, row by row from the top, and releases the drawing objects.
+std::vector<DWORD> TakePixels(HDC screen, HDC memory, HBITMAP bitmap, HGDIOBJ old, int width,
+                              int height) {
   std::vector<DWORD> pixels(static_cast<std::size_t>(width * height));
-  const HDC screen = GetDC(nullptr);
-  const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
   SelectObject(memory, old);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -66,9 +62,19 @@ std::vector<DWORD> ScreenPixels(const RECT& rect) {
   return pixels;
 }
 
+// The pixels of `rect` on the screen, as 32-bit values, row by row from the top.
+std::vector<DWORD> ScreenPixels(const RECT& rect) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  return TakePixels(screen, memory, bitmap, old, width, height);
+}
+
 // The pixels of the system icon `name` drawn on `background`, the way a static control shows it.
 std::vector<DWORD> IconPixels(LPCSTR name, int width, int height, DWORD background) {
-  std::vector<DWORD> pixels(static_cast<std::size_t>(width * height));
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
   const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -79,18 +85,7 @@ std::vector<DWORD> IconPixels(LPCSTR name, int width, int height, DWORD backgrou
   FillRect(memory, &all, brush);
   DeleteObject(brush);
   DrawIconEx(memory, 0, 0, LoadIconA(nullptr, name), 0, 0, 0, nullptr, DI_NORMAL);
-  SelectObject(memory, old);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
+  return TakePixels(screen, memory, bitmap, old, width, height);
 }
 
 // Whether the icon control shows the system's error icon, compared pixel by pixel; the
