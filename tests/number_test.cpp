@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include "text/fields.h"
 
 namespace kavo {
 namespace {
@@ -113,6 +116,59 @@ TEST(FieldToDoubleTest, MatchesStrtodOnRandomCoordinates) {
     const int precision = static_cast<int>(random() % 21);
     std::snprintf(text, sizeof text, "%.*f", precision, coordinate(random));
     EXPECT_EQ(FieldToDouble(text), std::strtod(text, nullptr)) << text;
+  }
+}
+
+// NextFieldToDouble against the two steps it stands for, field by field, with `pos` the same.
+void ExpectSameWalk(std::string_view line) {
+  const LeadByteTable lead = Cp932LeadBytes();
+  std::size_t pos = 0;
+  std::size_t fusedPos = 0;
+  while (pos < line.size()) {
+    const double expected = FieldToDouble(NextField(line, pos, lead));
+    const double value = NextFieldToDouble(line, fusedPos, lead);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+        << "in \"" << line << "\" at " << pos;
+    ASSERT_EQ(fusedPos, pos) << "in \"" << line << "\"";
+  }
+  EXPECT_EQ(NextFieldToDouble(line, fusedPos, lead), 0.0);
+  EXPECT_EQ(fusedPos, line.size());
+}
+
+TEST(NextFieldToDoubleTest, ReadsEachFieldAsFieldToDoubleDoes) {
+  const char* const lines[] = {
+      " 7306.10278372591 -8636 -20981.3591024616 1e5",
+      "cs 4050.38853495522 18673.84024620484 22 44 250",
+      "12abc 3x4 .5. -.",
+      "\t5 6",                // white space inside the field comes before the number
+      "\t 5",                 // a field of a tab alone reads as 0
+      "1e 5 2E+ 3d-2 4D+07",  // an exponent needs digits
+      "\x82 5 6",             // lead byte swallows the space
+      "5\x82 6 7",            // the number ends, the field goes on past the swallowed space
+      "3.5\x82",              // a lead byte at the very end
+      "",
+      "   ",
+      "123456789012345678901234 0.12345678901234567890123 99999999999999999999e-5",
+      "-0 +0 -1.5e400 1e-400",
+  };
+  for (const char* line : lines) ExpectSameWalk(line);
+}
+
+// Numbers running on into the next field within the eight bytes looked at together.
+TEST(NextFieldToDoubleTest, ReadsRandomRecordsAsFieldToDoubleDoes) {
+  std::mt19937_64 random(777);
+  std::uniform_real_distribution<double> coordinate(-100000.0, 100000.0);
+  for (int i = 0; i < 20000; ++i) {
+    std::string line = (i % 2) ? "cs" : "";
+    const int count = static_cast<int>(random() % 6) + 1;
+    for (int k = 0; k < count; ++k) {
+      char number[64];
+      std::snprintf(number, sizeof number, "%.*f", static_cast<int>(random() % 18),
+                    coordinate(random));
+      line.append(static_cast<std::size_t>(random() % 3) + (line.empty() ? 0 : 1), ' ');
+      line += number;
+    }
+    ExpectSameWalk(line);
   }
 }
 

@@ -23,7 +23,7 @@ double DirectionSign(double x, double y) { return x > 0.0 || (x == 0.0 && y >= 0
 
 CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(std::string_view line) const {
   std::size_t pos = 0;
-  const double x1 = FieldToDouble(NextField(line, pos, m_leadBytes));
+  const double x1 = NextFieldToDouble(line, pos, m_leadBytes);
   return ReadDimensionLine(x1, line, pos);
 }
 
@@ -31,9 +31,9 @@ CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(double x1, std::string_view 
                                                     std::size_t pos) const {
   // A field the line lacks reads as empty, and so as 0.
   DimensionLine end{x1};
-  end.y1 = FieldToDouble(NextField(line, pos, m_leadBytes));
-  end.x2 = FieldToDouble(NextField(line, pos, m_leadBytes));
-  end.y2 = FieldToDouble(NextField(line, pos, m_leadBytes));
+  end.y1 = NextFieldToDouble(line, pos, m_leadBytes);
+  end.x2 = NextFieldToDouble(line, pos, m_leadBytes);
+  end.y2 = NextFieldToDouble(line, pos, m_leadBytes);
   return end;
 }
 
@@ -44,10 +44,10 @@ std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine
   // The record's fields are taken one after the other, in a single scan of the record.
   std::size_t pos = 0;
   NextField(textRecord, pos, m_leadBytes);  // "cs"
-  const double ax = SmallToZero(FieldToDouble(NextField(textRecord, pos, m_leadBytes)));
-  const double ay = SmallToZero(FieldToDouble(NextField(textRecord, pos, m_leadBytes)));
-  const double vx = SmallToZero(FieldToDouble(NextField(textRecord, pos, m_leadBytes)));
-  const double vy = SmallToZero(FieldToDouble(NextField(textRecord, pos, m_leadBytes)));
+  const double ax = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
+  const double ay = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
+  const double vx = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
+  const double vy = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
   // The whole text, blanks inside it included, so that a moved record loses none of it.
   const std::string_view text = RestOfFields(textRecord, pos, m_leadBytes);
 

@@ -1,6 +1,7 @@
 #include "text/number.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -81,13 +82,22 @@ std::uint64_t EightDigitsValue(std::uint64_t word) {
 constexpr std::uint64_t kPowersOfTen[] = {1,       10,        100,        1'000,      10'000,
                                           100'000, 1'000'000, 10'000'000, 100'000'000};
 
+// The largest number that `count` more digits can follow inside 64 bits.
+constexpr auto kLargestBefore = [] {
+  std::array<std::uint64_t, 9> largest{};
+  for (std::size_t count = 0; count < largest.size(); ++count) {
+    largest[count] = (~std::uint64_t{0} - (kPowersOfTen[count] - 1)) / kPowersOfTen[count];
+  }
+  return largest;
+}();
+
 // Skips the digits from `i` on and adds them to `digits`, as long as it stays exact: past
 // 2^53 it stops adding and stays above 2^53. On a little-endian machine it looks at eight
 // bytes at a time while eight are left in the text, and takes the digits among them at once:
-// a coordinate such as 32654.61633254216 is then two steps instead of sixteen.
+// a coordinate such as 32654.61633254216 is then three steps instead of sixteen.
 inline std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint64_t& digits) {
   if constexpr (std::endian::native == std::endian::little) {
-    while (i + 8 <= text.size()) {
+    while (text.size() - i >= 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, sizeof word);
       const int count = LeadingDigits(word);
@@ -95,12 +105,11 @@ inline std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint6
       // Fewer than eight: the digits are moved up to the high end and '0's put before them,
       // which leaves the value the same ("123" reads as "00000123").
       if (count < 8) word = (word << (8 * (8 - count))) | (0x3030303030303030 >> (8 * count));
-      // Below 10^11 the result stays below 10^19, inside 64 bits. Past that it is taken as
-      // above 2^53: always so after eight digits; a rare long number with fewer then goes the
-      // slower exact way.
+      // Where the result would not fit in 64 bits it is above 2^53 anyway.
       if (digits <= kExactLimit) {
-        digits = digits < 100'000'000'000 ? digits * kPowersOfTen[count] + EightDigitsValue(word)
-                                          : kExactLimit + 1;
+        digits = digits <= kLargestBefore[count]
+                     ? digits * kPowersOfTen[count] + EightDigitsValue(word)
+                     : kExactLimit + 1;
       }
       i += static_cast<std::size_t>(count);
       if (count < 8) return i;
@@ -146,8 +155,12 @@ std::int32_t FieldToInt(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-double FieldToDouble(std::string_view text) {
-  std::size_t i = SkipSpace(text);
+namespace {
+
+// Reads the number that starts at `text[i]` (sign, mantissa, exponent; no white space) and
+// moves `i` past it; leaves `i` where it was, and gives 0, when no digit comes.
+double ReadNumber(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
@@ -163,12 +176,16 @@ double FieldToDouble(std::string_view text) {
       mantissaEnd > integerEnd
           ? static_cast<int>(std::min<std::size_t>(mantissaEnd - integerEnd - 1, 1000))
           : 0;
-  if (mantissaEnd - mantissaBegin - (mantissaEnd > integerEnd ? 1 : 0) == 0) return 0.0;
+  if (mantissaEnd - mantissaBegin - (mantissaEnd > integerEnd ? 1 : 0) == 0) {
+    i = start;
+    return 0.0;
+  }
   const std::string_view mantissa = text.substr(mantissaBegin, mantissaEnd - mantissaBegin);
 
   // An exponent counts only with at least one digit: "3e" is 3.
   std::string_view exponent;
   char letter = 'e';
+  i = mantissaEnd;
   if (mantissaEnd < text.size()) {
     const char c = text[mantissaEnd];
     if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
@@ -178,6 +195,7 @@ double FieldToDouble(std::string_view text) {
       if (digitsEnd > j) {
         exponent = text.substr(mantissaEnd + 1, digitsEnd - mantissaEnd - 1);
         letter = c;
+        i = digitsEnd;
       }
     }
   }
@@ -211,6 +229,27 @@ double FieldToDouble(std::string_view text) {
     value = IsOverflow(mantissa, power) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
+}
+
+}  // namespace
+
+double FieldToDouble(std::string_view text) {
+  std::size_t i = SkipSpace(text);
+  return ReadNumber(text, i);
+}
+
+double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
+  std::size_t i = pos;
+  while (i < line.size() && line[i] == ' ') ++i;
+  // Inside a field only the other white space can come before the number: a space would have
+  // ended the field.
+  while (i < line.size() && line[i] != ' ' && IsSpace(line[i])) ++i;
+  const double value = ReadNumber(line, i);
+  // What was read holds no space and no lead byte, so it is all of this field; most fields
+  // end right there, the rest goes on to the field's end.
+  if (i < line.size() && line[i] != ' ') NextField(line, i, lead);
+  pos = i;
+  return value;
 }
 
 }  // namespace kavo

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/fields.h"
+
 namespace kavo {
 
 // Decimal digits; a number beyond 32 bits wraps around modulo 2^32, sign included.
@@ -17,5 +19,9 @@ std::int32_t FieldToInt(std::string_view text);
 // exponent: one of e, E, d, D, an optional sign and at least one digit. Correctly rounded; a
 // magnitude beyond the double range gives infinity of that sign, one below it zero.
 double FieldToDouble(std::string_view text);
+
+// FieldToDouble(NextField(line, pos, lead)) in one scan: the number is read where the field
+// stands, and `pos` moves past the field as NextField moves it.
+double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead);
 
 }  // namespace kavo
