@@ -86,6 +86,9 @@ class CKavoDoc {
   struct FilterOutcome;
   // Takes one record of the drawing data into the state; says what to write in its place.
   FilterOutcome FilterRecord(std::string_view line, FilterState& state);
+  // PlaceDimensionText for a record whose field 0 ends before `pos`.
+  std::string_view PlaceDimensionText(const DimensionLine& dimensionLine,
+                                      std::string_view textRecord, std::size_t pos);
   // The end points of `line`, whose field 0 (the number `x1`) ends before `pos`.
   DimensionLine ReadDimensionLine(double x1, std::string_view line, std::size_t pos) const;
 

@@ -54,6 +54,30 @@ bool MayBeKeyword(const char* field) {
   }
 }
 
+// Whether a field that begins with `c` can read as a number other than 0: white space, a
+// sign, a point or a digit must come first. No keyword begins so.
+bool MayStartNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || (c >= '\t' && c <= '\r');
+}
+
+// Whether `rest`, the text of a line from its field 0 on, has the field 0 `word`, a word
+// of ASCII letters or "#".
+template <std::size_t N>
+bool IsField(std::string_view rest, const char (&word)[N]) {
+  constexpr std::size_t length = N - 1;
+  if (rest.size() < length) return false;
+  // Byte by byte: a call of memcmp would cost more than these two or three bytes.
+  for (std::size_t k = 0; k < length; ++k) {
+    if (rest[k] != word[k]) return false;
+  }
+  return rest.size() == length || rest[length] == ' ';
+}
+
+// Whether `rest` begins with the two bytes `a` and `b`.
+bool IsPrefix(std::string_view rest, char a, char b) {
+  return rest.size() >= 2 && rest[0] == a && rest[1] == b;
+}
+
 }  // namespace
 
 // What becomes of one record of the pass.
@@ -66,52 +90,65 @@ CKavoDoc::FilterOutcome CKavoDoc::FilterRecord(std::string_view line, FilterStat
   // Most records are decided by their keyword alone; the whole line is split only where
   // further fields are read.
   std::size_t pos = 0;
-  const std::string_view keyword = NextField(line, pos, m_leadBytes);
-
-  if (keyword == "hq") return {FilterOutcome::kReplaced, "hd"};
-  if (keyword == "hs") {
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  // A record that begins like a number has no keyword; in a message block it is the
+  // dimension line (when its first number is not 0), whose numbers are read here once,
+  // however many text records follow it.
+  if (pos < line.size() && MayStartNumber(line[pos])) {
+    if (state.inMessageBlock) {
+      const double x1 = NextFieldToDouble(line, pos, m_leadBytes);
+      if (x1 != 0.0) state.dimensionLine = ReadDimensionLine(x1, line, pos);
+    }
+    return {FilterOutcome::kAsRead, {}};
+  }
+  // The keywords are ASCII, so a field 0 is one of them when its bytes begin the rest of the
+  // line and a space or the end follows: no need to find the field first.
+  const std::string_view rest = line.substr(pos);
+  if (IsField(rest, "cs")) {
+    if (state.inMessageBlock) {
+      const std::string_view placed = PlaceDimensionText(state.dimensionLine, line, pos + 2);
+      // The placement hands back the record itself when the text stays where it is.
+      if (placed.data() != line.data()) return {FilterOutcome::kReplaced, placed};
+    }
+    return {FilterOutcome::kAsRead, {}};
+  }
+  if (IsField(rest, "msg")) state.inMessageBlock = true;
+  if (IsField(rest, "#")) state.inMessageBlock = false;
+  if (IsField(rest, "hq")) return {FilterOutcome::kReplaced, "hd"};
+  if (IsField(rest, "hs")) {
     SplitFields(line);
     for (int g = 0; g < kLayerGroups; ++g) {
       m_nScale[static_cast<std::size_t>(g)] = FieldToInt(m_strField[g + 1]);
     }
     return {FilterOutcome::kDropped, {}};
   }
-  const int sizeKind = keyword == "hch"   ? kHeight
-                       : keyword == "hcw" ? kWidth
-                       : keyword == "hcd" ? kSpacing
-                                          : -1;
+  const int sizeKind = IsField(rest, "hch")   ? kHeight
+                       : IsField(rest, "hcw") ? kWidth
+                       : IsField(rest, "hcd") ? kSpacing
+                                              : -1;
   if (sizeKind >= 0) {
     SplitFields(line);
     for (int c = 1; c < kTextClasses; ++c) CharSize(sizeKind, c) = FieldToDouble(m_strField[c]);
     return {FilterOutcome::kDropped, {}};
   }
 
-  if (keyword.substr(0, 2) == "lg") {
-    m_nLayerGroup = LayerGroupOf(LastCharacter(keyword, m_leadBytes));
+  if (IsPrefix(rest, 'l', 'g')) {
+    m_nLayerGroup = LayerGroupOf(LastCharacter(NextField(line, pos, m_leadBytes), m_leadBytes));
   }
-  if (keyword.substr(0, 2) == "cn" && CharacterCount(keyword, m_leadBytes) <= 4) {
-    // A class outside the table names no class: the record passes and nothing changes.
-    const std::int32_t textClass = FieldToInt(keyword.substr(2));
-    if (textClass >= 0 && textClass < kTextClasses) {
-      m_nTextClass = textClass;
-      if (textClass == 0) {
-        SplitFields(line);
-        CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
-        CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
-        CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
+  if (IsPrefix(rest, 'c', 'n')) {
+    const std::string_view keyword = NextField(line, pos, m_leadBytes);
+    if (CharacterCount(keyword, m_leadBytes) <= 4) {
+      // A class outside the table names no class: the record passes and nothing changes.
+      const std::int32_t textClass = FieldToInt(keyword.substr(2));
+      if (textClass >= 0 && textClass < kTextClasses) {
+        m_nTextClass = textClass;
+        if (textClass == 0) {
+          SplitFields(line);
+          CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
+          CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
+          CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
+        }
       }
-    }
-  }
-  if (keyword == "msg") state.inMessageBlock = true;
-  if (keyword == "#") state.inMessageBlock = false;
-  if (state.inMessageBlock) {
-    // Its numbers are read here once, however many text records follow it.
-    const double x1 = FieldToDouble(keyword);
-    if (x1 != 0.0) state.dimensionLine = ReadDimensionLine(x1, line, pos);
-    if (keyword == "cs") {
-      const std::string_view placed = PlaceDimensionText(state.dimensionLine, line);
-      // The placement hands back the record itself when the text stays where it is.
-      if (placed.data() != line.data()) return {FilterOutcome::kReplaced, placed};
     }
   }
   return {FilterOutcome::kAsRead, {}};

@@ -39,11 +39,16 @@ CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(double x1, std::string_view 
 
 std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine,
                                               std::string_view textRecord) {
+  std::size_t pos = 0;
+  NextField(textRecord, pos, m_leadBytes);  // "cs"
+  return PlaceDimensionText(dimensionLine, textRecord, pos);
+}
+
+std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine,
+                                              std::string_view textRecord, std::size_t pos) {
   const auto [x1, y1, x2, y2] = dimensionLine;
 
   // The record's fields are taken one after the other, in a single scan of the record.
-  std::size_t pos = 0;
-  NextField(textRecord, pos, m_leadBytes);  // "cs"
   const double ax = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
   const double ay = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
   const double vx = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
@@ -55,8 +60,11 @@ std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine
   const double dy = y2 - y1;
   const double sigma = DirectionSign(dx, dy) * DirectionSign(vx, vy);
 
+  // The mode's digit, "/M1" to "/M4"; any other text moves nothing.
+  const char mode =
+      m_strMode.size() == 3 && m_strMode[0] == '/' && m_strMode[1] == 'M' ? m_strMode[2] : '\0';
   std::string_view placed;
-  if (m_strMode == "/M1") {
+  if (mode == '1') {
     placed = TurnDimensionText(ax, ay, vx, vy, text);
     return placed.empty() ? textRecord : placed;
   }
@@ -67,7 +75,7 @@ std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine
 
   const double length = std::sqrt(dx * dx + dy * dy);
   const double height = TextHeight();
-  if (m_strMode == "/M4" && length - m_dLengthLimit > 0.01) return textRecord;
+  if (mode == '4' && length - m_dLengthLimit > 0.01) return textRecord;
 
   // Keep the anchor's coordinate along the line; mirror its coordinate across the line, and
   // shift it by the text height so the text's rectangle lands on its mirror image.
@@ -81,9 +89,9 @@ std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine
   const double x = (along * ux - b * uy) + x1;
   const double y = (b * ux + along * uy) + y1;
 
-  if (m_strMode == "/M3" || m_strMode == "/M4") {
+  if (mode == '3' || mode == '4') {
     placed = WriteTextRecord(x, y, vx, vy, text);
-  } else if (m_strMode == "/M2") {
+  } else if (mode == '2') {
     placed = TurnDimensionText(x, y, vx, vy, text);
   }
   // No value (a line of zero length, say), or a mode that is none of the four: no move.
