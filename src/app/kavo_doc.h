@@ -97,7 +97,7 @@ class CKavoDoc {
 
   std::vector<std::string> m_arguments;
   LeadByteTable m_leadBytes;  // of the code page the program runs in
-  std::string m_strPlaced;    // the last record that the placement wrote
+  std::string m_strPlaced;    // begins with the last record that the placement wrote
 };
 
 }  // namespace kavo

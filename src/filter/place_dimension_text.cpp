@@ -112,10 +112,12 @@ std::string_view CKavoDoc::TurnDimensionText(double x, double y, double vx, doub
 std::string_view CKavoDoc::WriteTextRecord(double x, double y, double vx, double vy,
                                            std::string_view text) {
   const double numbers[] = {x, y, vx, vy};
-  // Room for the longest record first, written through a pointer and cut to length after:
-  // no growth checks for every piece. The string's capacity stays from record to record.
-  m_strPlaced.resize(2 + std::size(numbers) * (1 + kG15BufferSize) + 1 + text.size());
-  char* out = m_strPlaced.data();
+  // Room for the longest record first, written through a pointer: no growth checks for every
+  // piece. The string only ever grows, so from record to record it is not even filled.
+  const std::size_t room = 2 + std::size(numbers) * (1 + kG15BufferSize) + 1 + text.size();
+  if (m_strPlaced.size() < room) m_strPlaced.resize(room);
+  char* const begin = m_strPlaced.data();
+  char* out = begin;
   *out++ = 'c';
   *out++ = 's';
   for (double value : numbers) {
@@ -125,8 +127,7 @@ std::string_view CKavoDoc::WriteTextRecord(double x, double y, double vx, double
   }
   *out++ = ' ';
   out = std::copy(text.begin(), text.end(), out);
-  m_strPlaced.resize(static_cast<std::size_t>(out - m_strPlaced.data()));
-  return m_strPlaced;
+  return std::string_view(begin, static_cast<std::size_t>(out - begin));
 }
 
 }  // namespace kavo

@@ -56,10 +56,11 @@ std::string_view NextField(std::string_view line, std::size_t& pos, const LeadBy
 }
 
 std::string_view RestOfFields(std::string_view line, std::size_t pos, const LeadByteTable& lead) {
-  const std::string_view first = NextField(line, pos, lead);
-  if (first.empty()) return {};
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  if (pos == line.size()) return {};
   // A line that does not end in a space ends in its last field.
-  if (line.back() != ' ') return line.substr(static_cast<std::size_t>(first.data() - line.data()));
+  if (line.back() != ' ') return line.substr(pos);
+  const std::string_view first = NextField(line, pos, lead);
   // The last field ends where the scan stood after it: a space that a lead byte took into its
   // character belongs to the text, so the trailing spaces cannot simply be cut off.
   std::size_t end = pos;
