@@ -157,9 +157,9 @@ std::int32_t FieldToInt(std::string_view text) {
 
 namespace {
 
-// Reads the number that starts at `text[i]` (sign, mantissa, exponent; no white space) and
+// Reads any number that starts at `text[i]` (sign, mantissa, exponent; no white space) and
 // moves `i` past it; leaves `i` where it was, and gives 0, when no digit comes.
-double ReadNumber(std::string_view text, std::size_t& i) {
+double ReadAnyNumber(std::string_view text, std::size_t& i) {
   const std::size_t start = i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -229,6 +229,92 @@ double ReadNumber(std::string_view text, std::size_t& i) {
     value = IsOverflow(mantissa, power) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
+}
+
+// The eight bytes from `p` on, loaded little-endian; those at or past `end` read as zero bytes
+// (no digit). A tail shorter than eight is loaded as the eight bytes that end at `end`, when the
+// text has them, and shifted down: the last number of a line costs no more than the others.
+inline std::uint64_t LoadEight(const char* p, const char* begin, const char* end) {
+  std::uint64_t word = 0;
+  const std::ptrdiff_t left = end - p;
+  if (left >= 8) {
+    std::memcpy(&word, p, sizeof word);
+  } else if (left > 0 && end - begin >= 8) {
+    std::memcpy(&word, end - 8, sizeof word);
+    word >>= 8 * (8 - left);
+  } else {
+    for (std::ptrdiff_t k = 0; k < left; ++k) {
+      word |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
+    }
+  }
+  return word;
+}
+
+// Appends the run of digits from `p` on to `digits` (wrapping past 64 bits: the caller counts
+// the digits and drops such a result) and gives where the run ends.
+inline const char* AppendDigits(const char* p, const char* begin, const char* end,
+                                std::uint64_t& digits) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (; p < end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p;
+  }
+  for (;;) {
+    std::uint64_t word = LoadEight(p, begin, end);
+    const int count = LeadingDigits(word);
+    if (count == 8) {
+      digits = digits * 100'000'000 + EightDigitsValue(word);
+      p += 8;
+      continue;
+    }
+    if (count > 0) {
+      // The digits moved up to the high end with '0's before them: "123" reads as "00000123".
+      word = (word << (8 * (8 - count))) | (0x3030303030303030 >> (8 * count));
+      digits = digits * kPowersOfTen[count] + EightDigitsValue(word);
+    }
+    return p + count;
+  }
+}
+
+// The shape drawings are made of: [sign] digits [. digits], 19 digits at most, worth at most
+// 2^53, and no exponent letter after them, such as -20981.3591024616. One correctly rounded
+// division reads it (Clinger), without the general reader's bookkeeping. Gives nullptr for
+// any other shape, which the general reader then takes; gives `p` itself, and 0, without digits.
+inline const char* ReadPlainNumber(const char* p, const char* begin, const char* end,
+                                   double& value) {
+  const char* q = p;
+  const bool negative = q < end && *q == '-';
+  if (q < end && (*q == '-' || *q == '+')) ++q;
+  std::uint64_t digits = 0;
+  const char* const integer = q;
+  q = AppendDigits(q, begin, end, digits);
+  std::ptrdiff_t digitCount = q - integer;
+  std::ptrdiff_t fractionDigits = 0;
+  if (q < end && *q == '.') {
+    const char* const fraction = q + 1;
+    q = AppendDigits(fraction, begin, end, digits);
+    fractionDigits = q - fraction;
+    digitCount += fractionDigits;
+  }
+  if (digitCount == 0) {
+    value = 0.0;
+    return p;
+  }
+  if (digitCount > 19 || digits > kExactLimit) return nullptr;
+  if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) return nullptr;
+  value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+  if (negative) value = -value;
+  return q;
+}
+
+// Reads the number that starts at `text[i]` (no white space before it) and moves `i` past it;
+// leaves `i` where it was, and gives 0, when no digit comes.
+inline double ReadNumber(std::string_view text, std::size_t& i) {
+  const char* const begin = text.data();
+  double value;
+  const char* const after = ReadPlainNumber(begin + i, begin, begin + text.size(), value);
+  if (after == nullptr) return ReadAnyNumber(text, i);
+  i = static_cast<std::size_t>(after - begin);
+  return value;
 }
 
 }  // namespace
