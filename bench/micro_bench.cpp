@@ -54,6 +54,20 @@ void BM_FieldToDouble(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldToDouble);
 
+// The four coordinates of a dimension line, each read where its field stands.
+void BM_NextFieldToDouble(benchmark::State& state) {
+  const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
+  constexpr std::string_view kLine = " 7306.10278372591 -8636 -20981.3591024616 -8636";
+  for (auto _ : state) {
+    std::size_t pos = 0;
+    for (int k = 0; k < 4; ++k) {
+      benchmark::DoNotOptimize(kavo::NextFieldToDouble(kLine, pos, lead));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_NextFieldToDouble);
+
 void BM_FormatG15(benchmark::State& state) {
   char buffer[kavo::kG15BufferSize];
   for (auto _ : state) {

@@ -79,7 +79,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DoubleCase{"123.45678901", 123.45678901},  // 3 of 8, then 8 of 8
                     DoubleCase{"1234567.25e-2x", 12345.6725},  // 7 of 8, then the rest one by one
                     DoubleCase{"9007199254740993", 9007199254740992},  // 2^53 + 1, a tie
-                    DoubleCase{"12345678901234567890123", 1.2345678901234568e22}));
+                    DoubleCase{"12345678901234567890123", 1.2345678901234568e22},
+                    // Around the plain shape's limits: 2^53 and 19 digits in all.
+                    DoubleCase{"9007199254740992", 9007199254740992.0},
+                    DoubleCase{"-9007199254740991", -9007199254740991.0},
+                    DoubleCase{"900719925474099.3", 900719925474099.3},  // digits 2^53 + 1
+                    DoubleCase{"1234567890123456789", 1234567890123456789.0},
+                    DoubleCase{"12345678901234567890", 12345678901234567890.0},
+                    DoubleCase{"0.0000000000000000001", 1e-19},  // 19 digits
+                    DoubleCase{"0.00000000000000000001", 1e-20},
+                    DoubleCase{"0.1234567890123456789012", 0.1234567890123456789012},  // 22
+                    DoubleCase{"0.12345678901234567890123", 0.12345678901234567890123},
+                    // The point between blocks of eight, and twice.
+                    DoubleCase{"12345678.5", 12345678.5},
+                    DoubleCase{"1234567.12345678", 1234567.12345678},
+                    DoubleCase{".12345678", 0.12345678}, DoubleCase{"1.2.3", 1.2},
+                    // An exponent letter right after the digits, with and without digits.
+                    DoubleCase{"7306.25e", 7306.25}, DoubleCase{"7306.25d", 7306.25},
+                    DoubleCase{"7306.25E-2", 73.0625}, DoubleCase{"7306.25D+2", 730625},
+                    DoubleCase{"12345678e1", 123456780}, DoubleCase{"12345678.25dx", 12345678.25},
+                    // Bytes next to the digits that differ from one only in the top bit or
+                    // just past '9'.
+                    DoubleCase{"12\xB0", 12}, DoubleCase{"12\xB9", 12}, DoubleCase{"12\xBA", 12},
+                    DoubleCase{"1.5\xFF", 1.5}));
 
 TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string digits(10000, '9');
@@ -119,6 +141,25 @@ TEST(FieldToDoubleTest, MatchesStrtodOnRandomCoordinates) {
   }
 }
 
+// A number at the very end of the text, at every length, alone and as a line's last field,
+// where the bytes past it are never looked at.
+TEST(FieldToDoubleTest, ReadsNumbersEndingTheText) {
+  const LeadByteTable lead = Cp932LeadBytes();
+  const std::string shapes[] = {"98765432109876543210", "-1234567890.123456789",
+                                "0.00000000000000000000123", "+4.50000000000000000000"};
+  for (const std::string& shape : shapes) {
+    for (std::size_t length = 1; length <= shape.size(); ++length) {
+      const std::string number = shape.substr(0, length);
+      const double expected = std::strtod(number.c_str(), nullptr);
+      EXPECT_EQ(FieldToDouble(number), expected) << number;
+      const std::string line = "cs 1 " + number;
+      std::size_t pos = 4;
+      EXPECT_EQ(NextFieldToDouble(line, pos, lead), expected) << line;
+      EXPECT_EQ(pos, line.size()) << line;
+    }
+  }
+}
+
 // NextFieldToDouble against the two steps it stands for, field by field, with `pos` the same.
 void ExpectSameWalk(std::string_view line) {
   const LeadByteTable lead = Cp932LeadBytes();
@@ -150,6 +191,8 @@ TEST(NextFieldToDoubleTest, ReadsEachFieldAsFieldToDoubleDoes) {
       "   ",
       "123456789012345678901234 0.12345678901234567890123 99999999999999999999e-5",
       "-0 +0 -1.5e400 1e-400",
+      "12345678 1234567.8 12345678.12345678e 9007199254740993 1e",  // ends after a block
+      " 7306.10278372591 -8636 -20981.3591024616 -8636",
   };
   for (const char* line : lines) ExpectSameWalk(line);
 }

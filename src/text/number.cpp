@@ -1,10 +1,9 @@
 #include "text/number.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -58,63 +57,9 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
-// How many of the eight bytes of `word` (loaded little-endian, so the first byte is the lowest)
-// are digits before the first that is not. A digit's high nibble is 3, and adding 6 does not
-// carry into it (it does from ':' on); the xor leaves zero bytes for digits. Only a byte that
-// is no digit can carry into the next, so the lowest non-zero byte is exact.
-int LeadingDigits(std::uint64_t word) {
-  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
-  const std::uint64_t other =
-      ((word & kHighNibbles) | (((word + 0x0606060606060606) & kHighNibbles) >> 4)) ^
-      0x3333333333333333;
-  return other == 0 ? 8 : std::countr_zero(other) / 8;
-}
-
-// The value of eight digits loaded little-endian (the first digit in the lowest byte): pairs
-// of digits combined into bytes, pairs of those into 16-bit halves, then the two halves.
-std::uint64_t EightDigitsValue(std::uint64_t word) {
-  word -= 0x3030303030303030;                               // '0' -> 0 in every byte
-  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;    // 2-digit numbers, every 2 bytes
-  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;  // 4-digit numbers, every 4 bytes
-  return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;        // the 8-digit number
-}
-
-constexpr std::uint64_t kPowersOfTen[] = {1,       10,        100,        1'000,      10'000,
-                                          100'000, 1'000'000, 10'000'000, 100'000'000};
-
-// The largest number that `count` more digits can follow inside 64 bits.
-constexpr auto kLargestBefore = [] {
-  std::array<std::uint64_t, 9> largest{};
-  for (std::size_t count = 0; count < largest.size(); ++count) {
-    largest[count] = (~std::uint64_t{0} - (kPowersOfTen[count] - 1)) / kPowersOfTen[count];
-  }
-  return largest;
-}();
-
 // Skips the digits from `i` on and adds them to `digits`, as long as it stays exact: past
-// 2^53 it stops adding and stays above 2^53. On a little-endian machine it looks at eight
-// bytes at a time while eight are left in the text, and takes the digits among them at once:
-// a coordinate such as 32654.61633254216 is then three steps instead of sixteen.
-inline std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint64_t& digits) {
-  if constexpr (std::endian::native == std::endian::little) {
-    while (text.size() - i >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      const int count = LeadingDigits(word);
-      if (count == 0) return i;
-      // Fewer than eight: the digits are moved up to the high end and '0's put before them,
-      // which leaves the value the same ("123" reads as "00000123").
-      if (count < 8) word = (word << (8 * (8 - count))) | (0x3030303030303030 >> (8 * count));
-      // Where the result would not fit in 64 bits it is above 2^53 anyway.
-      if (digits <= kExactLimit) {
-        digits = digits <= kLargestBefore[count]
-                     ? digits * kPowersOfTen[count] + EightDigitsValue(word)
-                     : kExactLimit + 1;
-      }
-      i += static_cast<std::size_t>(count);
-      if (count < 8) return i;
-    }
-  }
+// 2^53 it stops adding and stays above 2^53.
+std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint64_t& digits) {
   for (; i < text.size() && IsDigit(text[i]); ++i) {
     if (digits <= kExactLimit) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
   }
@@ -231,70 +176,74 @@ double ReadAnyNumber(std::string_view text, std::size_t& i) {
   return negative ? -value : value;
 }
 
-// The eight bytes from `p` on, loaded little-endian; those at or past `end` read as zero bytes
-// (no digit). A tail shorter than eight is loaded as the eight bytes that end at `end`, when the
-// text has them, and shifted down: the last number of a line costs no more than the others.
+constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
+
+// How many of the eight bytes of `word` (loaded little-endian, so the first byte is the lowest)
+// are digits before the first that is not. A byte is no digit when subtracting '0' borrows or
+// leaves the top bit set, or when adding 0x46 reaches the top bit (':' and above). Only such a
+// byte can borrow or carry into the next, so the lowest flagged byte is exact.
+inline int LeadingDigits(std::uint64_t word) {
+  const std::uint64_t other = ((word - kZeros) | (word + 0x4646464646464646)) & 0x8080808080808080;
+  return std::countr_zero(other) / 8;  // 64 / 8 when all are digits
+}
+
+// The value of the first `count` (1 to 8) digits of `word`. They are moved up to the high end
+// with zero digits before them ("123" reads as "00000123"); then each multiply adds every lane
+// times its base to the next lane up: pairs of digits, then pairs of pairs, then the halves.
+inline std::uint64_t DigitsValue(std::uint64_t word, int count) {
+  word = (word & 0x0F0F0F0F0F0F0F0F) << (8 * (8 - count));
+  word = (word * (1 + (10 << 8))) >> 8 & 0x00FF00FF00FF00FF;
+  word = (word * (1 + (100 << 16))) >> 16 & 0x0000FFFF0000FFFF;
+  return (word * (1 + (10000ull << 32))) >> 32;
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1,       10,        100,        1'000,      10'000,
+                                          100'000, 1'000'000, 10'000'000, 100'000'000};
+
+// The eight bytes from `p` on as a number, the first byte the lowest; those at or past `end`
+// read as zero bytes (no digit). A tail shorter than eight is loaded as the eight bytes that end
+// at `end`, when the text has them, and shifted down: a line's last number costs no more.
 inline std::uint64_t LoadEight(const char* p, const char* begin, const char* end) {
   std::uint64_t word = 0;
   const std::ptrdiff_t left = end - p;
-  if (left >= 8) {
-    std::memcpy(&word, p, sizeof word);
-  } else if (left > 0 && end - begin >= 8) {
-    std::memcpy(&word, end - 8, sizeof word);
-    word >>= 8 * (8 - left);
-  } else {
-    for (std::ptrdiff_t k = 0; k < left; ++k) {
-      word |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (left >= 8) {
+      std::memcpy(&word, p, sizeof word);
+      return word;
     }
+    if (left > 0 && end - begin >= 8) {
+      std::memcpy(&word, end - 8, sizeof word);
+      return word >> (8 * (8 - left));
+    }
+  }
+  for (std::ptrdiff_t k = 0; k < std::min<std::ptrdiff_t>(left, 8); ++k) {
+    word |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
   }
   return word;
 }
 
-// Appends the run of digits from `p` on to `digits` (wrapping past 64 bits: the caller counts
-// the digits and drops such a result) and gives where the run ends.
-inline const char* AppendDigits(const char* p, const char* begin, const char* end,
-                                std::uint64_t& digits) {
-  if constexpr (std::endian::native != std::endian::little) {
-    for (; p < end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    return p;
-  }
-  for (;;) {
-    std::uint64_t word = LoadEight(p, begin, end);
-    const int count = LeadingDigits(word);
-    if (count == 8) {
-      digits = digits * 100'000'000 + EightDigitsValue(word);
-      p += 8;
-      continue;
-    }
-    if (count > 0) {
-      // The digits moved up to the high end with '0's before them: "123" reads as "00000123".
-      word = (word << (8 * (8 - count))) | (0x3030303030303030 >> (8 * count));
-      digits = digits * kPowersOfTen[count] + EightDigitsValue(word);
-    }
-    return p + count;
-  }
-}
-
 // The shape drawings are made of: [sign] digits [. digits], 19 digits at most, worth at most
 // 2^53, and no exponent letter after them, such as -20981.3591024616. One correctly rounded
-// division reads it (Clinger), without the general reader's bookkeeping. Gives nullptr for
-// any other shape, which the general reader then takes; gives `p` itself, and 0, without digits.
+// division reads it (Clinger), without the general reader's bookkeeping. Gives nullptr for any
+// other shape, which the general reader then takes; gives `p` itself, and 0, without digits.
 inline const char* ReadPlainNumber(const char* p, const char* begin, const char* end,
                                    double& value) {
-  const char* q = p;
-  const bool negative = q < end && *q == '-';
-  if (q < end && (*q == '-' || *q == '+')) ++q;
-  std::uint64_t digits = 0;
-  const char* const integer = q;
-  q = AppendDigits(q, begin, end, digits);
-  std::ptrdiff_t digitCount = q - integer;
-  std::ptrdiff_t fractionDigits = 0;
-  if (q < end && *q == '.') {
-    const char* const fraction = q + 1;
-    q = AppendDigits(fraction, begin, end, digits);
-    fractionDigits = q - fraction;
-    digitCount += fractionDigits;
+  const char* q = p < end && (*p == '-' || *p == '+') ? p + 1 : p;
+  const char* const first = q;
+  const char* point = nullptr;
+  std::uint64_t digits = 0;  // wraps past 19 digits; such a number is not taken here
+  // Up to eight digits a turn, the integer part and the fraction alike.
+  for (;;) {
+    const std::uint64_t word = LoadEight(q, begin, end);
+    const int count = LeadingDigits(word);
+    if (count > 0) digits = digits * kPowersOfTen[count] + DigitsValue(word, count);
+    q += count;
+    if (count == 8) continue;
+    if (point != nullptr || q == end || *q != '.') break;
+    point = q++;
   }
+  const std::ptrdiff_t fractionDigits = point != nullptr ? q - point - 1 : 0;
+  const std::ptrdiff_t digitCount = q - first - (point != nullptr ? 1 : 0);
   if (digitCount == 0) {
     value = 0.0;
     return p;
@@ -302,13 +251,13 @@ inline const char* ReadPlainNumber(const char* p, const char* begin, const char*
   if (digitCount > 19 || digits > kExactLimit) return nullptr;
   if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) return nullptr;
   value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
-  if (negative) value = -value;
+  if (*p == '-') value = -value;
   return q;
 }
 
 // Reads the number that starts at `text[i]` (no white space before it) and moves `i` past it;
 // leaves `i` where it was, and gives 0, when no digit comes.
-inline double ReadNumber(std::string_view text, std::size_t& i) {
+double ReadNumber(std::string_view text, std::size_t& i) {
   const char* const begin = text.data();
   double value;
   const char* const after = ReadPlainNumber(begin + i, begin, begin + text.size(), value);
@@ -325,12 +274,17 @@ double FieldToDouble(std::string_view text) {
 }
 
 double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
-  std::size_t i = pos;
-  while (i < line.size() && line[i] == ' ') ++i;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin + pos;
+  while (p < end && *p == ' ') ++p;
   // Inside a field only the other white space can come before the number: a space would have
   // ended the field.
-  while (i < line.size() && line[i] != ' ' && IsSpace(line[i])) ++i;
-  const double value = ReadNumber(line, i);
+  while (p < end && static_cast<unsigned char>(*p - '\t') <= '\r' - '\t') ++p;
+  double value;
+  const char* after = ReadPlainNumber(p, begin, end, value);
+  std::size_t i = static_cast<std::size_t>((after != nullptr ? after : p) - begin);
+  if (after == nullptr) value = ReadAnyNumber(line, i);
   // What was read holds no space and no lead byte, so it is all of this field; most fields
   // end right there, the rest goes on to the field's end.
   if (i < line.size() && line[i] != ' ') NextField(line, i, lead);
