@@ -1,10 +1,12 @@
 // The pass over the drawing data: "temp.txt" in, "jwc_temp.txt" out, record by record.
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/kavo_doc.h"
+#include "text/line_ends.h"
 #include "text/line_file.h"
 #include "text/number.h"
 
@@ -168,14 +170,15 @@ void CKavoDoc::FilterDrawingFile() {
   try {
     LineReader in("temp.txt");
     std::string_view lines;
+    std::uint16_t ends[kLineEndWindow];
     while (in.ReadLines(lines)) {
       // Records written as read, with CR LF already, stay where they are in the input buffer
       // and go out together: [copyFrom, p) is that run.
       const char* const end = lines.data() + lines.size();
       const char* copyFrom = lines.data();
       const char* p = lines.data();
-      while (p != end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+      // The record from p to `lf` (nullptr: to the end, the input's last line without a LF).
+      const auto take = [&](const char* lf) {
         const char* next = lf != nullptr ? lf + 1 : end;
         const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
         // The common case first: outside a message block, a record that cannot be one of
@@ -185,7 +188,7 @@ void CKavoDoc::FilterDrawingFile() {
           while (*first == ' ') ++first;
           if (!MayBeKeyword(first)) {
             p = next;
-            continue;
+            return;
           }
         }
 
@@ -193,14 +196,22 @@ void CKavoDoc::FilterDrawingFile() {
         const FilterOutcome outcome = FilterRecord(line, state);
         if (outcome.kind == FilterOutcome::kAsRead && endsInCrLf) {
           p = next;
-          continue;
+          return;
         }
         out->WriteLines(std::string_view(copyFrom, p - copyFrom));
         if (outcome.kind == FilterOutcome::kAsRead) out->WriteLine(line);
         if (outcome.kind == FilterOutcome::kReplaced) out->WriteLine(outcome.text);
         p = next;
         copyFrom = next;
+      };
+      // The line ends of a window are found together, then its records taken in turn.
+      for (const char* window = lines.data(); window != end;) {
+        const std::size_t size = std::min<std::size_t>(end - window, kLineEndWindow);
+        const std::size_t count = FindLineEnds(std::string_view(window, size), ends);
+        for (std::size_t i = 0; i != count; ++i) take(window + ends[i]);
+        window += size;
       }
+      if (p != end) take(nullptr);
       out->WriteLines(std::string_view(copyFrom, end - copyFrom));
     }
     out->Close();
