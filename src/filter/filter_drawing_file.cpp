@@ -42,18 +42,15 @@ std::int32_t LayerGroupOf(std::string_view last) {
 // message block: "hq", "hs", "hc...", "lg...", "cn..." or "msg". Every other record outside a
 // block is written as it is, without a further look. The line goes on at least to a CR.
 bool MayBeKeyword(const char* field) {
-  switch (field[0]) {
-    case 'h':
-      return field[1] == 'q' || field[1] == 's' || field[1] == 'c';
-    case 'l':
-      return field[1] == 'g';
-    case 'c':
-      return field[1] == 'n';
-    case 'm':
-      return field[1] == 's';
-    default:
-      return false;
-  }
+  // The first two bytes as one number, compared with each start at once: no branch on what a
+  // record begins with, which is as good as random from one record to the next.
+  const unsigned two = static_cast<unsigned char>(field[0]) |
+                       static_cast<unsigned>(static_cast<unsigned char>(field[1])) << 8;
+  const auto start = [](char first, char second) {
+    return static_cast<unsigned>(first) | static_cast<unsigned>(second) << 8;
+  };
+  return (two == start('h', 'q')) | (two == start('h', 's')) | (two == start('h', 'c')) |
+         (two == start('l', 'g')) | (two == start('c', 'n')) | (two == start('m', 's'));
 }
 
 // Whether a field that begins with `c` can read as a number other than 0: white space, a
@@ -184,7 +181,8 @@ void CKavoDoc::FilterDrawingFile() {
         // The common case first: outside a message block, a record that cannot be one of
         // the keywords stays in the run without a further look.
         if (endsInCrLf && !state.inMessageBlock) {
-          const char* first = p;
+          // One space before the first field is common and skipped without a branch.
+          const char* first = p + (*p == ' ');
           while (*first == ' ') ++first;
           if (!MayBeKeyword(first)) {
             p = next;
