@@ -1,5 +1,6 @@
 // The pass over the drawing data: "temp.txt" in, "jwc_temp.txt" out, record by record.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,16 +42,27 @@ std::int32_t LayerGroupOf(std::string_view last) {
 // Whether a record whose field 0 begins at `field` may be one that the pass acts on outside a
 // message block: "hq", "hs", "hc...", "lg...", "cn..." or "msg". Every other record outside a
 // block is written as it is, without a further look. The line goes on at least to a CR.
+// The first two bytes of a record as one number.
+constexpr unsigned StartOf(char first, char second) {
+  return static_cast<unsigned char>(first) |
+         static_cast<unsigned>(static_cast<unsigned char>(second)) << 8;
+}
+
+// A bit for every start that MayBeKeyword accepts.
+constexpr std::array<std::uint8_t, 65536 / 8> kKeywordStarts = [] {
+  std::array<std::uint8_t, 65536 / 8> bits{};
+  for (const char* start : {"hq", "hs", "hc", "lg", "cn", "ms"}) {
+    const unsigned two = StartOf(start[0], start[1]);
+    bits[two >> 3] = static_cast<std::uint8_t>(bits[two >> 3] | 1u << (two & 7));
+  }
+  return bits;
+}();
+
 bool MayBeKeyword(const char* field) {
-  // The first two bytes as one number, compared with each start at once: no branch on what a
-  // record begins with, which is as good as random from one record to the next.
-  const unsigned two = static_cast<unsigned char>(field[0]) |
-                       static_cast<unsigned>(static_cast<unsigned char>(field[1])) << 8;
-  const auto start = [](char first, char second) {
-    return static_cast<unsigned>(first) | static_cast<unsigned>(second) << 8;
-  };
-  return (two == start('h', 'q')) | (two == start('h', 's')) | (two == start('h', 'c')) |
-         (two == start('l', 'g')) | (two == start('c', 'n')) | (two == start('m', 's'));
+  // One look in a table, without a branch on what a record begins with, which is as good as
+  // random from one record to the next.
+  const unsigned two = StartOf(field[0], field[1]);
+  return (kKeywordStarts[two >> 3] >> (two & 7)) & 1;
 }
 
 // Whether a field that begins with `c` can read as a number other than 0: white space, a
@@ -174,10 +186,10 @@ void CKavoDoc::FilterDrawingFile() {
       const char* const end = lines.data() + lines.size();
       const char* copyFrom = lines.data();
       const char* p = lines.data();
-      // The record from p to `lf` (nullptr: to the end, the input's last line without a LF).
-      const auto take = [&](const char* lf) {
-        const char* next = lf != nullptr ? lf + 1 : end;
-        const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
+      // The record from p to the LF at `lf` (or to the end: the input's last line without a LF).
+      const auto take = [&](const char* lf, bool hasLf) {
+        const char* next = hasLf ? lf + 1 : end;
+        const bool endsInCrLf = hasLf && lf != p && lf[-1] == '\r';
         // The common case first: outside a message block, a record that cannot be one of
         // the keywords stays in the run without a further look.
         if (endsInCrLf && !state.inMessageBlock) {
@@ -190,7 +202,7 @@ void CKavoDoc::FilterDrawingFile() {
           }
         }
 
-        const std::string_view line(p, (lf != nullptr ? lf - endsInCrLf : end) - p);
+        const std::string_view line(p, (hasLf ? lf - endsInCrLf : end) - p);
         const FilterOutcome outcome = FilterRecord(line, state);
         if (outcome.kind == FilterOutcome::kAsRead && endsInCrLf) {
           p = next;
@@ -206,10 +218,10 @@ void CKavoDoc::FilterDrawingFile() {
       for (const char* window = lines.data(); window != end;) {
         const std::size_t size = std::min<std::size_t>(end - window, kLineEndWindow);
         const std::size_t count = FindLineEnds(std::string_view(window, size), ends);
-        for (std::size_t i = 0; i != count; ++i) take(window + ends[i]);
+        for (std::size_t i = 0; i != count; ++i) take(window + ends[i], true);
         window += size;
       }
-      if (p != end) take(nullptr);
+      if (p != end) take(end, false);
       out->WriteLines(std::string_view(copyFrom, end - copyFrom));
     }
     out->Close();
