@@ -1,6 +1,5 @@
 #include "text/number_format.h"
 
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -16,8 +15,13 @@ std::size_t Copy(const char* text, char* buffer) {
   return length;
 }
 
+static_assert(std::endian::native == std::endian::little,
+              "digits are made eight at a time in a word whose low byte comes first");
+
 constexpr int kDigits = 15;
 constexpr std::uint64_t kLowest15 = 100'000'000'000'000;  // 10^14, the smallest 15-digit number
+constexpr std::uint64_t kDecade = 10 * kLowest15;         // 10^15, one digit too many
+constexpr std::uint64_t kZeros = 0x3030303030303030;      // "00000000"
 
 constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10,
@@ -40,41 +44,58 @@ constexpr std::uint64_t kPowersOfTen[] = {1,
                                           1'000'000'000'000'000'000,
                                           10'000'000'000'000'000'000u};
 
-// "00", "01", ... "99": the digits of a number are written two at a time.
-constexpr auto kTwoDigits = [] {
-  std::array<char, 200> pairs{};
-  for (int n = 0; n < 100; ++n) {
-    pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
-    pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
-  }
-  return pairs;
-}();
+// The eight digits of `n` (below 10^8, leading zeros included) as the bytes of one word, made
+// side by side in its lanes: 4 + 4 digits, then 2 + 2 in each half, then 1 + 1 in each
+// quarter. Multiplying by 10486 / 2^20 and 103 / 2^10 divides by 100 and 10 exactly there.
+std::uint64_t EightDigits(std::uint32_t n) {
+  const std::uint64_t fours = (n / 10'000) | (std::uint64_t{n % 10'000} << 32);
+  const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F'0000007F;
+  const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F'000F000F;
+  return (tens | ((twos - tens * 10) << 8)) | kZeros;
+}
 
-// Writes `value` (below 10^`width`) as exactly `width` digits, leading zeros included.
-char* WriteDigits(std::uint64_t value, int width, char* out) {
-  char* p = out + width;
-  for (; p - out >= 2; value /= 100) {
-    p -= 2;
-    std::memcpy(p, &kTwoDigits[static_cast<std::size_t>(2 * (value % 100))], 2);
-  }
-  if (p != out) *out = static_cast<char>('0' + value);
-  return out + width;
+// `word` with a '.' put in as its byte `at` (0 to 7) and the bytes from there on moved one
+// up; the last byte is pushed out.
+std::uint64_t WithPoint(std::uint64_t word, int at) {
+  const std::uint64_t below = (std::uint64_t{1} << (8 * at)) - 1;
+  return (word & below) | (std::uint64_t{'.'} << (8 * at)) | (((word & ~below) << 8));
 }
 
 // Writes the 15-digit number `digits` (from 10^14 to 10^15 - 1), which stands for a value
 // with the decimal exponent `exponent`, from -4 to 14, in the fixed form: "123.45",
 // "0.00012", "1200"; trailing zeros after the point and a bare point are left out.
 char* WriteFixed(std::uint64_t digits, int exponent, char* out) {
-  // The whole part and the fraction, whose `width` digits include its leading zeros: for
-  // exponent -4, the whole part is 0 and the fraction 0.000 followed by the 15 digits.
-  const std::uint64_t scale = kPowersOfTen[kDigits - 1 - exponent];
-  out = WriteDigits(digits / scale, exponent >= 0 ? exponent + 1 : 1, out);
-  std::uint64_t fraction = digits % scale;
-  int width = kDigits - 1 - exponent;
-  if (fraction == 0) return out;
-  for (; fraction % 10 == 0; fraction /= 10) --width;
-  *out++ = '.';
-  return WriteDigits(fraction, width, out);
+  // All 15 digits at once, 7 + 8, in two words, and a '0' to fill the second.
+  const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(digits / 100'000'000));
+  const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(digits % 100'000'000));
+  std::uint64_t first = (high >> 8) | (low << 56);  // the leading '0' of `high` dropped
+  std::uint64_t second = (low >> 8) | (kZeros << 56);
+  // The digits that count, found from the end without dividing: the first one is never '0'.
+  const int zeros = second != kZeros ? std::countl_zero(second ^ kZeros) / 8
+                                     : 8 + std::countl_zero(first ^ kZeros) / 8;
+  const int significant = 16 - zeros;
+  char* digitsAt = out;
+  char* end;
+  if (exponent < 0) {  // "0." and the zeros before the first digit, then the digits
+    std::memcpy(out, "0.000000", 8);
+    digitsAt = out + 1 - exponent;
+    end = digitsAt + significant;
+  } else if (const int point = exponent + 1; significant > point) {
+    // The point goes in, the fraction moves one to the right.
+    if (point < 8) {
+      second = (second << 8) | (first >> 56);
+      first = WithPoint(first, point);
+    } else {
+      second = WithPoint(second, point - 8);
+    }
+    end = out + significant + 1;
+  } else {  // a whole number
+    end = out + point;
+  }
+  std::memcpy(digitsAt, &first, 8);
+  std::memcpy(digitsAt + 8, &second, 8);
+  return end;
 }
 
 // An unsigned 128-bit number, for the exact product of a double's mantissa and a power of ten.
@@ -83,6 +104,13 @@ struct Wide {
   std::uint64_t low;
 };
 
+#if defined(__SIZEOF_INT128__)
+Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  __extension__ using Product = unsigned __int128;
+  const Product product = Product{a} * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+}
+#else
 Wide Multiply(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32;
   const std::uint64_t b0 = b & 0xFFFFFFFF, b1 = b >> 32;
@@ -90,71 +118,66 @@ Wide Multiply(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
   return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
 }
-
-// `mantissa` x 10^`power` x 2^-`shift`, rounded to the nearest whole number, ties to even:
-// exact, as the correctly rounded conversion rounds. Needs 0 <= power <= 19,
-// 1 <= shift <= 127 and a result below 2^64.
-std::uint64_t ScaleAndRound(std::uint64_t mantissa, int power, int shift) {
-  const Wide product = Multiply(mantissa, kPowersOfTen[power]);
-  std::uint64_t quotient;
-  Wide rest;  // product - quotient x 2^shift
-  if (shift < 64) {
-    quotient = (product.low >> shift) | (shift == 0 ? 0 : product.high << (64 - shift));
-    rest = {0, product.low & ((std::uint64_t{1} << shift) - 1)};
-  } else {
-    quotient = product.high >> (shift - 64);
-    rest = {product.high & ((std::uint64_t{1} << (shift - 64)) - 1), product.low};
-  }
-  const Wide half = shift <= 64 ? Wide{0, std::uint64_t{1} << (shift - 1)}
-                                : Wide{std::uint64_t{1} << (shift - 65), 0};
-  const bool above = rest.high != half.high ? rest.high > half.high : rest.low > half.low;
-  const bool tie = rest.high == half.high && rest.low == half.low;
-  return quotient + (above || (tie && (quotient & 1) != 0) ? 1 : 0);
-}
+#endif
 
 // The fixed form ("123.456", "0.00012") of a value whose decimal exponent, after rounding to
-// 15 digits, lies from -4 to 14, done in whole numbers. Returns 0 (nothing written) for every
-// other value, which then takes the general way.
+// 15 digits, lies from -4 to 14, done in whole numbers and rounded exactly, ties to even, as
+// the correctly rounded conversion rounds. Returns 0 (nothing written) for every other
+// value, which then takes the general way.
 std::size_t FormatFixed(double value, char* buffer) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  if (biased == 0) return 0;  // subnormal
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int shift = 1075 - biased;  // value = mantissa x 2^-shift
-  if (shift < 1 || shift > 80) return 0;
+  // The decimal exponent, floor(log10 |value|), is floor((52 - shift) x log10 2) or one more.
+  // Within these bounds 3 <= shift <= 71: subnormals, infinities and NaNs are all outside.
+  int exponent = ((52 - shift) * 78913) >> 18;
+  if (exponent < -5 || exponent > 14) return 0;
 
-  // The decimal exponent is floor(log10 |value|): this guess, or one more. From 1 up the
-  // powers of ten are exact doubles, and a comparison settles it.
-  int exponent = ((52 - shift) * 78913) >> 18;  // floor((52 - shift) x log10 2)
-  if (exponent >= 0 && exponent < 15 &&
-      std::fabs(value) >= static_cast<double>(kPowersOfTen[exponent + 1])) {
+  // The 15 digits for this exponent, cut off (from up to 16 when the exponent is one short)
+  // with the first bit cut off and whether any after it were 1: all that rounding needs.
+  const Wide product = Multiply(mantissa, kPowersOfTen[kDigits - 1 - exponent]);
+  const int cut = shift - 1;
+  std::uint64_t kept;
+  bool sticky;
+  if (cut < 64) {
+    kept = (product.low >> cut) | (product.high << (64 - cut));
+    sticky = (product.low << (64 - cut)) != 0;
+  } else {
+    kept = product.high >> (cut - 64);
+    sticky = product.low != 0 || (product.high & ((std::uint64_t{1} << (cut - 64)) - 1)) != 0;
+  }
+  bool half = (kept & 1) != 0;
+  std::uint64_t digits = kept >> 1;
+  if (digits >= kDecade) {  // 16 digits: the last one joins what is cut off
+    const std::uint64_t last = digits % 10;
+    digits /= 10;
+    ++exponent;
+    sticky = sticky || half || last != 5;
+    half = last >= 5;
+  }
+  if (half && (sticky || (digits & 1) != 0)) ++digits;
+  if (digits == kDecade) {  // rounded up into the next decade: 9.99...95 gives 10
+    digits = kLowest15;
     ++exponent;
   }
-  if (exponent < -5 || exponent > 14) return 0;
-  std::uint64_t digits = ScaleAndRound(mantissa, kDigits - 1 - exponent, shift);
-  // One more digit than 15: the guess was one short (below 1), or the value rounded up into
-  // the next decade (9.99...95 gives 10).
-  while (digits >= 10 * kLowest15) {
-    if (++exponent > 14) return 0;
-    digits = ScaleAndRound(mantissa, kDigits - 1 - exponent, shift);
-  }
-  if (exponent < -4) return 0;
+  if (exponent < -4 || exponent > 14) return 0;
 
   char* out = buffer;
-  if (value < 0) *out++ = '-';
+  if (bits >> 63) *out++ = '-';
   return static_cast<std::size_t>(WriteFixed(digits, exponent, out) - buffer);
 }
 
 }  // namespace
 
 std::size_t FormatG15(double value, char* buffer) {
+  if (const std::size_t length = FormatFixed(value, buffer)) return length;
   if (value == 0.0) {  // negative zero too
     buffer[0] = '0';
     return 1;
   }
   if (std::isnan(value)) return Copy("-1.#IND", buffer);
   if (std::isinf(value)) return Copy(value < 0 ? "-1.#INF" : "1.#INF", buffer);
-  if (const std::size_t length = FormatFixed(value, buffer)) return length;
 
   // to_chars gives the correctly rounded 15 digits and the exponent that %g decides on.
   char scientific[kG15BufferSize];
