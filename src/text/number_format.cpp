@@ -68,7 +68,8 @@ std::uint64_t WithPoint(std::uint64_t word, int at) {
 char* WriteFixed(std::uint64_t digits, int exponent, char* out) {
   // All 15 digits at once, 7 + 8, in two words, and a '0' to fill the second.
   const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(digits / 100'000'000));
-  const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(digits % 100'000'000));
+  const auto lowPart = static_cast<std::uint32_t>(digits % 100'000'000);
+  const std::uint64_t low = lowPart == 0 ? kZeros : EightDigits(lowPart);  // "1234.5", "0.5"
   std::uint64_t first = (high >> 8) | (low << 56);  // the leading '0' of `high` dropped
   std::uint64_t second = (low >> 8) | (kZeros << 56);
   // The digits that count, found from the end without dividing: the first one is never '0'.
@@ -168,14 +169,31 @@ std::size_t FormatFixed(double value, char* buffer) {
   return static_cast<std::size_t>(WriteFixed(digits, exponent, out) - buffer);
 }
 
-}  // namespace
-
-std::size_t FormatG15(double value, char* buffer) {
-  if (const std::size_t length = FormatFixed(value, buffer)) return length;
-  if (value == 0.0) {  // negative zero too
+// Whole numbers below 10^8, common in drawings ("22", "-12", "0"), written straight from
+// their digits. Returns 0 (nothing written) for every other value.
+std::size_t FormatSmallWhole(double value, char* buffer) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 100'000'000)) return 0;  // NaN too
+  const auto whole = static_cast<std::uint32_t>(magnitude);
+  if (whole != magnitude) return 0;
+  if (whole == 0) {  // negative zero too
     buffer[0] = '0';
     return 1;
   }
+  char* out = buffer;
+  if (value < 0) *out++ = '-';
+  // The leading '0's of the eight digits are the word's low bytes: shifted out.
+  const std::uint64_t digits = EightDigits(whole);
+  const int leading = std::countr_zero(digits ^ kZeros) / 8;
+  const std::uint64_t shown = digits >> (8 * leading);
+  std::memcpy(out, &shown, 8);
+  return static_cast<std::size_t>(out - buffer) + static_cast<std::size_t>(8 - leading);
+}
+
+// Every other value: the exponent form, subnormals, infinities and NaNs, and the rare values
+// that only round into the fixed form's range. Kept out of line: the common values above
+// should not pay for its stack frame.
+[[gnu::noinline]] std::size_t FormatGeneral(double value, char* buffer) {
   if (std::isnan(value)) return Copy("-1.#IND", buffer);
   if (std::isinf(value)) return Copy(value < 0 ? "-1.#INF" : "1.#INF", buffer);
 
@@ -219,6 +237,14 @@ std::size_t FormatG15(double value, char* buffer) {
     out = WriteFixed(whole, exponent, out);
   }
   return static_cast<std::size_t>(out - buffer);
+}
+
+}  // namespace
+
+std::size_t FormatG15(double value, char* buffer) {
+  if (const std::size_t length = FormatSmallWhole(value, buffer)) return length;
+  if (const std::size_t length = FormatFixed(value, buffer)) return length;
+  return FormatGeneral(value, buffer);
 }
 
 }  // namespace kavo
