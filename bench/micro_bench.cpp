@@ -2,6 +2,7 @@
 // placement of one dimension text.
 #include <benchmark/benchmark.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,17 +69,28 @@ void BM_NextFieldToDouble(benchmark::State& state) {
 }
 BENCHMARK(BM_NextFieldToDouble);
 
-void BM_FormatG15(benchmark::State& state) {
+// What a moved dimension text writes: coordinates, vector components, short decimals.
+constexpr double kDrawingValues[] = {
+    7306.10278372591, -20823.9713547136, 22, -12, 0.5, 1234.5, -4694.02969160309, 0,
+};
+
+void FormatG15Values(benchmark::State& state, std::span<const double> values) {
   char buffer[kavo::kG15BufferSize];
   for (auto _ : state) {
-    for (double value : kValues) {
+    for (double value : values) {
       benchmark::DoNotOptimize(kavo::FormatG15(value, buffer));
       benchmark::ClobberMemory();
     }
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kValues)));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
+
+// A mix that takes every way, the exponent form included.
+void BM_FormatG15(benchmark::State& state) { FormatG15Values(state, kValues); }
 BENCHMARK(BM_FormatG15);
+
+void BM_FormatG15Drawing(benchmark::State& state) { FormatG15Values(state, kDrawingValues); }
+BENCHMARK(BM_FormatG15Drawing);
 
 // One dimension text moved against its line, in each of the four modes.
 void BM_PlaceDimensionText(benchmark::State& state) {
