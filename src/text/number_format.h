@@ -12,6 +12,7 @@ namespace kavo {
 inline constexpr std::size_t kG15BufferSize = 32;
 
 // Writes `value` into `buffer` (kG15BufferSize bytes, no terminating NUL); returns the length.
+// The digits are written in whole words, so bytes of `buffer` after that length may change.
 // Infinities and NaNs, which the program never writes, come out as the run-time's "1.#INF",
 // "-1.#INF" and "-1.#IND".
 std::size_t FormatG15(double value, char* buffer);
