@@ -59,7 +59,7 @@ std::uint64_t EightDigits(std::uint32_t n) {
 // up; the last byte is pushed out.
 std::uint64_t WithPoint(std::uint64_t word, int at) {
   const std::uint64_t below = (std::uint64_t{1} << (8 * at)) - 1;
-  return (word & below) | (std::uint64_t{'.'} << (8 * at)) | (((word & ~below) << 8));
+  return (word & below) | (std::uint64_t{'.'} << (8 * at)) | ((word & ~below) << 8);
 }
 
 // Writes the 15-digit number `digits` (from 10^14 to 10^15 - 1), which stands for a value
@@ -131,12 +131,13 @@ std::size_t FormatFixed(double value, char* buffer) {
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int shift = 1075 - biased;  // value = mantissa x 2^-shift
   // The decimal exponent, floor(log10 |value|), is floor((52 - shift) x log10 2) or one more.
-  // Within these bounds 3 <= shift <= 71: subnormals, infinities and NaNs are all outside.
+  // Within these bounds 3 <= shift <= 68: subnormals, infinities and NaNs are all outside.
   int exponent = ((52 - shift) * 78913) >> 18;
   if (exponent < -5 || exponent > 14) return 0;
 
-  // The 15 digits for this exponent, cut off (from up to 16 when the exponent is one short)
-  // with the first bit cut off and whether any after it were 1: all that rounding needs.
+  // |value| x 10^(14 - exponent) cut to a whole number (of 16 digits when the guess was one
+  // short), the first bit cut off, and whether any bit after it was 1: all that exact
+  // rounding needs.
   const Wide product = Multiply(mantissa, kPowersOfTen[kDigits - 1 - exponent]);
   const int cut = shift - 1;
   std::uint64_t kept;
