@@ -105,13 +105,7 @@ struct Wide {
   std::uint64_t low;
 };
 
-#if defined(__SIZEOF_INT128__)
-Wide Multiply(std::uint64_t a, std::uint64_t b) {
-  __extension__ using Product = unsigned __int128;
-  const Product product = Product{a} * b;
-  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-}
-#else
+// Four 32-bit products: the same on every build, the 32-bit one included.
 Wide Multiply(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32;
   const std::uint64_t b0 = b & 0xFFFFFFFF, b1 = b >> 32;
@@ -119,7 +113,6 @@ Wide Multiply(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
   return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
 }
-#endif
 
 // The fixed form ("123.456", "0.00012") of a value whose decimal exponent, after rounding to
 // 15 digits, lies from -4 to 14, done in whole numbers and rounded exactly, ties to even, as
