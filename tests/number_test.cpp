@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -195,6 +196,17 @@ TEST(NextFieldToDoubleTest, ReadsEachFieldAsFieldToDoubleDoes) {
       " 7306.10278372591 -8636 -20981.3591024616 -8636",
   };
   for (const char* line : lines) ExpectSameWalk(line);
+}
+
+// Several fields in one call: the same values, and the position past the last of them.
+TEST(NextFieldsToDoublesTest, ReadsFieldsInARow) {
+  const LeadByteTable lead = Cp932LeadBytes();
+  const std::string_view line = "cs 4050.38853495522  -1e3\t7 x 250 tail";
+  std::size_t pos = 2;
+  std::array<double, 5> values{};
+  NextFieldsToDoubles(line, pos, lead, values);
+  EXPECT_EQ(values, (std::array<double, 5>{4050.38853495522, -1000.0, 0.0, 250.0, 0.0}));
+  EXPECT_EQ(line.substr(pos), "");
 }
 
 // Numbers running on into the next field within the eight bytes looked at together.

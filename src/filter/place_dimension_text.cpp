@@ -30,11 +30,9 @@ CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(std::string_view line) const
 CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(double x1, std::string_view line,
                                                     std::size_t pos) const {
   // A field the line lacks reads as empty, and so as 0.
-  DimensionLine end{x1};
-  end.y1 = NextFieldToDouble(line, pos, m_leadBytes);
-  end.x2 = NextFieldToDouble(line, pos, m_leadBytes);
-  end.y2 = NextFieldToDouble(line, pos, m_leadBytes);
-  return end;
+  double rest[3];
+  NextFieldsToDoubles(line, pos, m_leadBytes, rest);
+  return {x1, rest[0], rest[1], rest[2]};
 }
 
 std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine,
@@ -49,10 +47,12 @@ std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine
   const auto [x1, y1, x2, y2] = dimensionLine;
 
   // The record's fields are taken one after the other, in a single scan of the record.
-  const double ax = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
-  const double ay = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
-  const double vx = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
-  const double vy = SmallToZero(NextFieldToDouble(textRecord, pos, m_leadBytes));
+  double read[4];
+  NextFieldsToDoubles(textRecord, pos, m_leadBytes, read);
+  const double ax = SmallToZero(read[0]);
+  const double ay = SmallToZero(read[1]);
+  const double vx = SmallToZero(read[2]);
+  const double vy = SmallToZero(read[3]);
   // The whole text, blanks inside it included, so that a moved record loses none of it.
   const std::string_view text = RestOfFields(textRecord, pos, m_leadBytes);
 

@@ -273,7 +273,9 @@ double FieldToDouble(std::string_view text) {
   return ReadNumber(text, i);
 }
 
-double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
+namespace {
+
+inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* p = begin + pos;
@@ -290,6 +292,18 @@ double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByte
   if (i < line.size() && line[i] != ' ') NextField(line, i, lead);
   pos = i;
   return value;
+}
+
+}  // namespace
+
+double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
+  return ReadField(line, pos, lead);
+}
+
+void NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByteTable& lead,
+                         std::span<double> values) {
+  // One call for a record's numbers: the reader's constants stay at hand from one to the next.
+  for (double& value : values) value = ReadField(line, pos, lead);
 }
 
 }  // namespace kavo

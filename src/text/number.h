@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "text/fields.h"
@@ -23,5 +24,9 @@ double FieldToDouble(std::string_view text);
 // FieldToDouble(NextField(line, pos, lead)) in one scan: the number is read where the field
 // stands, and `pos` moves past the field as NextField moves it.
 double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead);
+
+// NextFieldToDouble for as many fields in a row as `values` has room for.
+void NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByteTable& lead,
+                         std::span<double> values);
 
 }  // namespace kavo
