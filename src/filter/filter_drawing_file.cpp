@@ -123,8 +123,10 @@ CKavoDoc::FilterOutcome CKavoDoc::FilterRecord(std::string_view line, FilterStat
     }
     return {FilterOutcome::kAsRead, {}};
   }
-  if (IsField(rest, "msg")) state.inMessageBlock = true;
-  if (IsField(rest, "#")) state.inMessageBlock = false;
+  if (IsField(rest, "msg") || IsField(rest, "#")) {
+    state.inMessageBlock = rest[0] == 'm';
+    return {FilterOutcome::kAsRead, {}};
+  }
   if (IsField(rest, "hq")) return {FilterOutcome::kReplaced, "hd"};
   if (IsField(rest, "hs")) {
     SplitFields(line);
