@@ -1,6 +1,4 @@
 // The pass over the drawing data: "temp.txt" in, "jwc_temp.txt" out, record by record.
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,31 +37,10 @@ std::int32_t LayerGroupOf(std::string_view last) {
   return FieldToInt(last);
 }
 
-// Whether a record whose field 0 begins at `field` may be one that the pass acts on outside a
-// message block: "hq", "hs", "hc...", "lg...", "cn..." or "msg". Every other record outside a
-// block is written as it is, without a further look. The line goes on at least to a CR.
-// The first two bytes of a record as one number.
-constexpr unsigned StartOf(char first, char second) {
-  return static_cast<unsigned char>(first) |
-         static_cast<unsigned>(static_cast<unsigned char>(second)) << 8;
-}
-
-// A bit for every start that MayBeKeyword accepts.
-constexpr std::array<std::uint8_t, 65536 / 8> kKeywordStarts = [] {
-  std::array<std::uint8_t, 65536 / 8> bits{};
-  for (const char* start : {"hq", "hs", "hc", "lg", "cn", "ms"}) {
-    const unsigned two = StartOf(start[0], start[1]);
-    bits[two >> 3] = static_cast<std::uint8_t>(bits[two >> 3] | 1u << (two & 7));
-  }
-  return bits;
-}();
-
-bool MayBeKeyword(const char* field) {
-  // One look in a table, without a branch on what a record begins with, which is as good as
-  // random from one record to the next.
-  const unsigned two = StartOf(field[0], field[1]);
-  return (kKeywordStarts[two >> 3] >> (two & 7)) & 1;
-}
+// The records that the pass acts on outside a message block begin "hq", "hs", "hc...",
+// "lg...", "cn..." or "msg", after any spaces. Every other record outside a block is written as
+// it is, without a further look.
+constexpr LineStartTable kKeywordStarts{"hq", "hs", "hc", "lg", "cn", "ms"};
 
 // Whether a field that begins with `c` can read as a number other than 0: white space, a
 // sign, a point or a digit must come first. No keyword begins so.
@@ -181,49 +158,34 @@ void CKavoDoc::FilterDrawingFile() {
   try {
     LineReader in("temp.txt");
     std::string_view lines;
-    std::uint16_t ends[kLineEndWindow];
     while (in.ReadLines(lines)) {
       // Records written as read, with CR LF already, stay where they are in the input buffer
       // and go out together: [copyFrom, p) is that run.
       const char* const end = lines.data() + lines.size();
       const char* copyFrom = lines.data();
       const char* p = lines.data();
-      // The record from p to the LF at `lf` (or to the end: the input's last line without a LF).
-      const auto take = [&](const char* lf, bool hasLf) {
-        const char* next = hasLf ? lf + 1 : end;
-        const bool endsInCrLf = hasLf && lf != p && lf[-1] == '\r';
-        // The common case first: outside a message block, a record that cannot be one of
-        // the keywords stays in the run without a further look.
-        if (endsInCrLf && !state.inMessageBlock) {
-          // One space before the first field is common and skipped without a branch.
-          const char* first = p + (*p == ' ');
-          while (*first == ' ') ++first;
-          if (!MayBeKeyword(first)) {
-            p = next;
-            return;
-          }
+      LineEnds lineEnds(p, end);
+      while (p != end) {
+        // Outside a message block only the records that may matter are looked at; the
+        // others stay in the run unseen. In a block every record is.
+        if (!state.inMessageBlock) {
+          p = lineEnds.SkipToLineToLookAt(p, kKeywordStarts);
+          if (p == end) break;
         }
-
-        const std::string_view line(p, (hasLf ? lf - endsInCrLf : end) - p);
+        // The record from p to its LF (or to the end: the input's last line without a LF).
+        const char* const lf = lineEnds.Next();
+        const char* const next = lf != nullptr ? lf + 1 : end;
+        const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
+        const std::string_view line(p, (lf != nullptr ? lf - endsInCrLf : end) - p);
         const FilterOutcome outcome = FilterRecord(line, state);
-        if (outcome.kind == FilterOutcome::kAsRead && endsInCrLf) {
-          p = next;
-          return;
+        if (outcome.kind != FilterOutcome::kAsRead || !endsInCrLf) {
+          out->WriteLines(std::string_view(copyFrom, p - copyFrom));
+          if (outcome.kind == FilterOutcome::kAsRead) out->WriteLine(line);
+          if (outcome.kind == FilterOutcome::kReplaced) out->WriteLine(outcome.text);
+          copyFrom = next;
         }
-        out->WriteLines(std::string_view(copyFrom, p - copyFrom));
-        if (outcome.kind == FilterOutcome::kAsRead) out->WriteLine(line);
-        if (outcome.kind == FilterOutcome::kReplaced) out->WriteLine(outcome.text);
         p = next;
-        copyFrom = next;
-      };
-      // The line ends of a window are found together, then its records taken in turn.
-      for (const char* window = lines.data(); window != end;) {
-        const std::size_t size = std::min<std::size_t>(end - window, kLineEndWindow);
-        const std::size_t count = FindLineEnds(std::string_view(window, size), ends);
-        for (std::size_t i = 0; i != count; ++i) take(window + ends[i], true);
-        window += size;
       }
-      if (p != end) take(end, false);
       out->WriteLines(std::string_view(copyFrom, end - copyFrom));
     }
     out->Close();

@@ -1,22 +1,91 @@
-// The line ends of a block of bytes, found in one pass over the block: for a loop that looks
-// at the start of every line but copies most lines untouched, this costs far less than a
-// search of its own for each line end. One implementation is built in, whichever suits the
-// processor (line_ends_sse2.cpp, line_ends_portable.cpp); both give the same offsets.
+// The line ends of a block of bytes, handed out in order, and a way past the lines that a pass
+// need not look at: for a pass that copies most lines untouched, the lines between two that
+// matter are only searched for their line ends, 64 bytes at a time. One search is built in,
+// whichever suits the processor (line_ends_sse2.cpp, line_ends_portable.cpp); both hand out
+// the same line ends and stop at the same lines.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <initializer_list>
 
 namespace kavo {
 
-// The most bytes one call of FindLineEnds looks at: a window this small stays in the first-level
-// cache while its lines are looked at, and its offsets fit 16 bits.
-inline constexpr std::size_t kLineEndWindow = 4096;
+// The starts of the lines to stop at: a two-byte start from a given list, also after one
+// space; and every start of two spaces, whose first field is left to the full look.
+class LineStartTable {
+ public:
+  constexpr explicit LineStartTable(std::initializer_list<const char*> starts) {
+    for (const char* start : starts) Set(start[0], start[1]);
+    for (int second = 0; second < 256; ++second) Set(' ', static_cast<char>(second));
+  }
 
-// Writes the offset of every LF in `bytes`, at most kLineEndWindow long, into `ends` in rising
-// order and returns how many there are. `ends` has room for bytes.size() offsets.
-// Bytes are bytes: no double-byte character has a LF as its second byte, so every LF counts.
-std::size_t FindLineEnds(std::string_view bytes, std::uint16_t* ends);
+  // Whether the line at `line`, of which at least three bytes can be read, may begin so.
+  bool MayStop(const char* line) const {
+    // One space is skipped without a branch: most lines of numbers begin with one.
+    const char* first = line + (*line == ' ');
+    return m_stops[StartOf(first[0], first[1])] != 0;
+  }
+
+ private:
+  static constexpr unsigned StartOf(char first, char second) {
+    return static_cast<unsigned char>(first) |
+           static_cast<unsigned>(static_cast<unsigned char>(second)) << 8;
+  }
+  constexpr void Set(char first, char second) { m_stops[StartOf(first, second)] = 1; }
+
+  // A byte for every two-byte start: one load to test, and only the few parts that a drawing's
+  // starts reach are ever read.
+  std::array<std::uint8_t, 65536> m_stops{};
+};
+
+// The LFs of the block [begin, end), handed out in order: each line's LF in turn, or, past the
+// lines that need no look, the next line that does. Bytes are bytes: no double-byte character
+// has a LF or a CR as its second byte. No byte outside the block is read.
+class LineEnds {
+ public:
+  LineEnds(const char* begin, const char* end) : m_next(begin), m_end(end) {}
+
+  // The next LF, nullptr when the block has no more (its last line may lack one).
+  const char* Next() {
+    while (m_lineEnds == 0) {
+      if (m_next == m_end) return nullptr;
+      Load();
+    }
+    const char* lf = m_chunk + std::countr_zero(m_lineEnds);
+    m_lineEnds &= m_lineEnds - 1;
+    return lf;
+  }
+
+  // From `line`, the start of the line whose LF comes next, hands out the LFs of every line
+  // that ends in CR LF and that `starts` does not stop at, and returns the start of the first
+  // other line: one that `starts` may stop at, one whose LF has no CR right before it, or a
+  // last line without a LF; `end` when there is none. Its LF comes next.
+  const char* SkipToLineToLookAt(const char* line, const LineStartTable& starts) {
+    // Often the line itself is one to look at (the next after a record that was): no call.
+    if (m_end - line < 3 || starts.MayStop(line)) return line;
+    return SkipFrom(line, starts);
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 64;
+
+  void Load();  // the LFs of the next chunk into m_lineEnds
+  // SkipToLineToLookAt for a line that `starts` does not stop at, with three bytes or more.
+  const char* SkipFrom(const char* line, const LineStartTable& starts);
+  template <typename Search>
+  void LoadWith();
+  template <typename Search>
+  void LoadPartWith();
+  template <typename Search>
+  const char* SkipWith(const char* line, const LineStartTable& starts);
+
+  const char* m_chunk = nullptr;  // the chunk that m_lineEnds is of
+  std::uint64_t m_lineEnds = 0;   // bit i for a LF at m_chunk[i] not handed out yet
+  const char* m_next;             // the next chunk
+  const char* const m_end;
+};
 
 }  // namespace kavo

@@ -1,20 +1,31 @@
 // Line ends for any processor: the C library's search, one LF at a time.
 #include <cstring>
 
-#include "text/line_ends.h"
+#include "text/line_ends_scan.h"
 
 namespace kavo {
+namespace {
 
-std::size_t FindLineEnds(std::string_view bytes, std::uint16_t* ends) {
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  std::size_t count = 0;
-  for (const char* p = begin; p != end; ++p) {
-    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (p == nullptr) break;
-    ends[count++] = static_cast<std::uint16_t>(p - begin);
+struct Search {
+  static std::uint64_t PartMask(const char* chunk, std::size_t size) {
+    std::uint64_t mask = 0;
+    for (const char* p = chunk; p != chunk + size; ++p) {
+      p = static_cast<const char*>(
+          std::memchr(p, '\n', size - static_cast<std::size_t>(p - chunk)));
+      if (p == nullptr) break;
+      mask |= std::uint64_t{1} << (p - chunk);
+    }
+    return mask;
   }
-  return count;
+  static std::uint64_t WholeMask(const char* chunk) { return PartMask(chunk, 64); }
+};
+
+}  // namespace
+
+void LineEnds::Load() { LoadWith<Search>(); }
+
+const char* LineEnds::SkipFrom(const char* line, const LineStartTable& starts) {
+  return SkipWith<Search>(line, starts);
 }
 
 }  // namespace kavo
