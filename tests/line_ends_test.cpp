@@ -69,11 +69,11 @@ std::vector<std::size_t> LooksAt(const std::string& bytes) {
 
 // The same, line by line in the plainest way.
 std::vector<std::size_t> ReferenceLooks(const std::string& bytes) {
-  const auto starts = [](const std::string& line) {
-    std::size_t first = line.starts_with(' ') ? 1 : 0;
-    if (line.compare(first, 1, " ") == 0) return true;
-    for (const char* start : {"hq", "hs", "hc", "lg", "cn", "ms"}) {
-      if (line.compare(first, 2, start) == 0) return true;
+  const std::string keywords[] = {"hq", "hs", "hc", "lg", "cn", "ms"};
+  const auto starts = [&](const std::string& two) {
+    if (two == "  ") return true;
+    for (const std::string& keyword : keywords) {
+      if (two == keyword || two == std::string(" ") + keyword[0]) return true;
     }
     return false;
   };
@@ -83,8 +83,8 @@ std::vector<std::size_t> ReferenceLooks(const std::string& bytes) {
     const std::size_t lf = bytes.find('\n', p);
     const std::size_t next = lf == std::string::npos ? bytes.size() : lf + 1;
     const bool crLf = lf != std::string::npos && lf > p && bytes[lf - 1] == '\r';
-    // Fewer than three bytes from its start to the end of the block: looked at.
-    if (dense || !crLf || bytes.size() - p < 3 || starts(bytes.substr(p, 3))) {
+    // A line's last byte alone at the end of the block: looked at.
+    if (dense || !crLf || bytes.size() - p < 2 || starts(bytes.substr(p, 2))) {
       looks.push_back(p);
       if (bytes.compare(p, 2, "ms") == 0) dense = true;
       if (bytes[p] == '#') dense = false;
@@ -113,20 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
     Blocks, LineEndsTest,
     testing::Values(
         LooksCase{"", {}}, LooksCase{"1 2\r\n", {}}, LooksCase{"hq\r\n", {0}},
-        LooksCase{" hs 1\r\n", {0}},             // one space before the keyword
-        LooksCase{"  ci 1\r\n", {0}},            // two spaces: the full look finds the field
-        LooksCase{" ci 1\r\nch 2\r\n", {}},      // first letters alone are not enough
-        LooksCase{"ci\r\nlg3\r\n", {4}},         //
-        LooksCase{"12\n34\r\n", {0}},            // LF alone
-        LooksCase{"\r\n\n12\r\n", {2}},          // an empty line with a LF alone
-        LooksCase{"\n12\r\n", {0}},              // the same as the block's first line
-        LooksCase{"x\rhq\r\n", {}},              // a CR within a line ends nothing
-        LooksCase{Plain(62) + "lg\r\n", {62}},   // a keyword as a chunk's last bytes
-        LooksCase{Plain(63) + "lg\r\n", {63}},   // its second byte in the next chunk
-        LooksCase{Plain(63) + " hq\r\n", {63}},  // a space, the keyword in the next
-        LooksCase{Plain(62) + " -5\r\n" + Plain(70), {}},         // a space, a sign in the next
-        LooksCase{Plain(64) + "cn\r\n", {64}},                    // LF as byte 63, the start at 64
-        LooksCase{Plain(65) + "cn\r\n", {65}},                    // CR as byte 63, LF as byte 64
+        LooksCase{" hs 1\r\n", {0}},                // one space before the keyword
+        LooksCase{"  ci 1\r\n", {0}},               // two spaces: the full look finds the field
+        LooksCase{"ci 1\r\nch 2\r\nlc 3\r\n", {}},  // first letters alone are not enough
+        LooksCase{" ci 1\r\n", {0}},                // after a space they are: the full look decides
+        LooksCase{"ci\r\nlg3\r\n", {4}}, LooksCase{"12\n34\r\n", {0}},  // LF alone
+        LooksCase{"\r\n\n12\r\n", {2}},                    // an empty line with a LF alone
+        LooksCase{"\n12\r\n", {0}},                        // the same as the block's first line
+        LooksCase{"x\rhq\r\n", {}},                        // a CR within a line ends nothing
+        LooksCase{Plain(62) + "lg\r\n", {62}},             // a keyword as a chunk's last bytes
+        LooksCase{Plain(63) + "lg\r\n", {63}},             // its second byte in the next chunk
+        LooksCase{Plain(63) + " hq\r\n", {63}},            // a space, the keyword in the next
+        LooksCase{Plain(62) + " -5\r\n" + Plain(70), {}},  // a space, a sign in the next
+        LooksCase{Plain(64) + "cn\r\n", {64}},             // LF as byte 63, the start at 64
+        LooksCase{Plain(65) + "cn\r\n", {65}},             // CR as byte 63, LF as byte 64
         LooksCase{std::string(63, '7') + "\n" + Plain(9), {0}},   // a lone LF as byte 63
         LooksCase{std::string(64, '7') + "\n" + Plain(70), {0}},  // a lone LF as byte 64
         LooksCase{Plain(200) + "ms\r\n" + Plain(130) + "#\r\n" + Plain(70) + "hq\r\n",
@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         LooksCase{Plain(10) + "123456", {10}},                   // the last line without a LF
         LooksCase{Plain(70) + "1", {70}},                     // the same, one byte in a part chunk
         LooksCase{Plain(128), {}},                            // the block ends at a chunk's end
-        LooksCase{Plain(10) + "\r\n", {10}},                  // too short to test: looked at
+        LooksCase{Plain(10) + "\r\n", {}},                    // two bytes are enough to test
+        LooksCase{"\r\n1", {2}},                              // one is not: looked at
         LooksCase{"\x82\xA0 hq\r\n\x8Ahq\r\nh\xF1\r\n", {}},  // bytes of 0x80 and above
         LooksCase{"\x82\n" + Plain(5), {0}}));                // a lead byte before a LF
 

@@ -13,21 +13,21 @@
 
 namespace kavo {
 
-// The starts of the lines to stop at: a two-byte start from a given list, also after one
-// space; and every start of two spaces, whose first field is left to the full look.
+// The starts of the lines to stop at: a two-byte start from a given list; and a space followed
+// by a space or by the first byte of one of them, whose first field is left to the full look.
 class LineStartTable {
  public:
   constexpr explicit LineStartTable(std::initializer_list<const char*> starts) {
-    for (const char* start : starts) Set(start[0], start[1]);
-    for (int second = 0; second < 256; ++second) Set(' ', static_cast<char>(second));
+    Set(' ', ' ');
+    for (const char* start : starts) {
+      Set(start[0], start[1]);
+      Set(' ', start[0]);
+    }
   }
 
-  // Whether the line at `line`, of which at least three bytes can be read, may begin so.
-  bool MayStop(const char* line) const {
-    // One space is skipped without a branch: most lines of numbers begin with one.
-    const char* first = line + (*line == ' ');
-    return m_stops[StartOf(first[0], first[1])] != 0;
-  }
+  // Whether the line at `line`, of which at least two bytes can be read, may begin so. Lines
+  // of numbers begin with a digit, a sign, or one space and one of those: no stop.
+  bool MayStop(const char* line) const { return m_stops[StartOf(line[0], line[1])] != 0; }
 
  private:
   static constexpr unsigned StartOf(char first, char second) {
@@ -65,7 +65,7 @@ class LineEnds {
   // last line without a LF; `end` when there is none. Its LF comes next.
   const char* SkipToLineToLookAt(const char* line, const LineStartTable& starts) {
     // Often the line itself is one to look at (the next after a record that was): no call.
-    if (m_end - line < 3 || starts.MayStop(line)) return line;
+    if (m_end - line < 2 || starts.MayStop(line)) return line;
     return SkipFrom(line, starts);
   }
 
@@ -73,7 +73,7 @@ class LineEnds {
   static constexpr std::size_t kChunk = 64;
 
   void Load();  // the LFs of the next chunk into m_lineEnds
-  // SkipToLineToLookAt for a line that `starts` does not stop at, with three bytes or more.
+  // SkipToLineToLookAt for a line that `starts` does not stop at, with two bytes or more.
   const char* SkipFrom(const char* line, const LineStartTable& starts);
   template <typename Search>
   void LoadWith();

@@ -28,7 +28,7 @@ template <typename Search>
 
 template <typename Search>
 const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
-  // The test reads three bytes of a line: the last few bytes of the block stop the walk.
+  // The test reads two bytes of a line: a last byte alone stops the walk.
   const char* const end = m_end;
   // An empty line ends in a LF alone; past it, every LF has a byte of the block before it.
   if (*line == '\n') return line;
@@ -50,10 +50,10 @@ const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
     }
     return false;
   };
-  bool stopped = walk([&](const char* at) { return end - at < 3 || starts.MayStop(at); });
-  // While a whole chunk and three bytes after it are left, a line that begins in the chunk
-  // has its first three bytes in the block.
-  while (!stopped && end - next >= static_cast<std::ptrdiff_t>(kChunk + 3)) {
+  bool stopped = walk([&](const char* at) { return end - at < 2 || starts.MayStop(at); });
+  // While a whole chunk and two bytes after it are left, a line that begins in the chunk
+  // has its first two bytes in the block.
+  while (!stopped && end - next >= static_cast<std::ptrdiff_t>(kChunk + 2)) {
     chunk = next;
     lineEnds = Search::WholeMask(chunk);
     next += kChunk;
@@ -64,7 +64,7 @@ const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
     chunk = next;
     lineEnds = size == kChunk ? Search::WholeMask(chunk) : Search::PartMask(chunk, size);
     next += size;
-    stopped = walk([&](const char* at) { return end - at < 3 || starts.MayStop(at); });
+    stopped = walk([&](const char* at) { return end - at < 2 || starts.MayStop(at); });
   }
   // Without a stop, `line` is the block's last line without a LF, or the end.
   m_chunk = chunk;
