@@ -28,7 +28,6 @@ template <typename Search>
 
 template <typename Search>
 const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
-  // The test reads two bytes of a line: a last byte alone stops the walk.
   const char* const end = m_end;
   // An empty line ends in a LF alone; past it, every LF has a byte of the block before it.
   if (*line == '\n') return line;
@@ -50,6 +49,7 @@ const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
     }
     return false;
   };
+  // The test reads two bytes of a line: a line of one byte at the end of the block is a stop.
   bool stopped = walk([&](const char* at) { return end - at < 2 || starts.MayStop(at); });
   // While a whole chunk and two bytes after it are left, a line that begins in the chunk
   // has its first two bytes in the block.
