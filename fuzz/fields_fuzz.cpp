@@ -49,11 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // NextField walks the same pieces, all of them.
+  // NextField walks the same pieces, all of them; from each, RestOfFields runs to the end of
+  // the last one.
   std::size_t pos = 0;
   for (const auto& piece : pieces) {
+    Check(kavo::RestOfFields(line, pos, lead) == line.substr(piece.offset, lastEnd - piece.offset),
+          "RestOfFields differs", line);
     Check(kavo::NextField(line, pos, lead) == piece.text, "NextField differs", line);
   }
+  Check(kavo::RestOfFields(line, pos, lead).empty(), "RestOfFields after the last field", line);
   Check(kavo::NextField(line, pos, lead).empty() && pos == line.size(), "NextField goes on", line);
   return 0;
 }

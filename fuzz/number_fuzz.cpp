@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "text/fields.h"
 #include "text/number.h"
 
 using kavo::fuzz::Check;
@@ -214,9 +216,24 @@ void CheckInt(std::string_view text) {
 
 }  // namespace
 
+// The input as a line: reading each field's number where it stands gives the bits and the
+// position that finding the field and then reading it gives.
+void CheckFieldWalk(std::string_view line) {
+  static const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
+  std::size_t pos = 0;
+  std::size_t fusedPos = 0;
+  while (pos < line.size()) {
+    const double expected = kavo::FieldToDouble(kavo::NextField(line, pos, lead));
+    const double value = kavo::NextFieldToDouble(line, fusedPos, lead);
+    Check(std::memcmp(&value, &expected, sizeof value) == 0, "NextFieldToDouble value");
+    Check(fusedPos == pos, "NextFieldToDouble position");
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CheckInt(text);
   CheckDouble(text);
+  CheckFieldWalk(text);
   return 0;
 }
