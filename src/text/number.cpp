@@ -86,22 +86,6 @@ bool FastValue(std::uint64_t digits, int fractionDigits, std::string_view expone
   return true;
 }
 
-}  // namespace
-
-std::int32_t FieldToInt(std::string_view text) {
-  std::size_t i = SkipSpace(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::uint32_t value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-  }
-  if (negative) value = 0u - value;
-  return static_cast<std::int32_t>(value);
-}
-
-namespace {
-
 // Reads any number that starts at `text[i]` (sign, mantissa, exponent; no white space) and
 // moves `i` past it; leaves `i` where it was, and gives 0, when no digit comes.
 double ReadAnyNumber(std::string_view text, std::size_t& i) {
@@ -266,15 +250,6 @@ double ReadNumber(std::string_view text, std::size_t& i) {
   return value;
 }
 
-}  // namespace
-
-double FieldToDouble(std::string_view text) {
-  std::size_t i = SkipSpace(text);
-  return ReadNumber(text, i);
-}
-
-namespace {
-
 inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
@@ -295,6 +270,23 @@ inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteT
 }
 
 }  // namespace
+
+std::int32_t FieldToInt(std::string_view text) {
+  std::size_t i = SkipSpace(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint32_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);
+}
+
+double FieldToDouble(std::string_view text) {
+  std::size_t i = SkipSpace(text);
+  return ReadNumber(text, i);
+}
 
 double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
   return ReadField(line, pos, lead);
