@@ -2,6 +2,7 @@
 // placement of one dimension text.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,19 @@ void BM_FieldToDouble(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldToDouble);
 
+// The standard library's reader on the same texts: a yardstick for ours, not used by it.
+void BM_StdFromChars(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::string_view text : kNumbers) {
+      double value = 0;
+      std::from_chars(text.data(), text.data() + text.size(), value);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kNumbers)));
+}
+BENCHMARK(BM_StdFromChars);
+
 // The four coordinates of a dimension line, each read where its field stands.
 void BM_NextFieldToDouble(benchmark::State& state) {
   const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
@@ -91,6 +105,21 @@ BENCHMARK(BM_FormatG15);
 
 void BM_FormatG15Drawing(benchmark::State& state) { FormatG15Values(state, kDrawingValues); }
 BENCHMARK(BM_FormatG15Drawing);
+
+// The standard library's shortest-exact writer with 15 digits on the same values: a yardstick.
+void BM_StdToCharsDrawing(benchmark::State& state) {
+  char buffer[kavo::kG15BufferSize];
+  for (auto _ : state) {
+    for (double value : kDrawingValues) {
+      benchmark::DoNotOptimize(
+          std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::size(kDrawingValues)));
+}
+BENCHMARK(BM_StdToCharsDrawing);
 
 // One dimension text moved against its line, in each of the four modes.
 void BM_PlaceDimensionText(benchmark::State& state) {
