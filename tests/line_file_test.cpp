@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -153,6 +154,44 @@ TEST(LineWriterTest, WriterLeftWithoutCloseKeepsItsLines) {
     writer.WriteLine("b");
   }
   EXPECT_EQ(test::ReadFile("out.txt"), "a\r\nb\r\n");
+}
+
+// One file under two names (a link): the program must never write a file that it is reading,
+// nor read one that it is writing, whichever it opened first. The second open fails with the
+// name as given, and the file keeps its bytes.
+TEST(LineFileTest, OneFileIsNeverOpenForReadingAndWritingAtOnce) {
+  struct Row {
+    bool hardLink;
+    bool readerFirst;
+  };
+  const Row rows[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << "hard link " << row.hardLink << ", reader first " << row.readerFirst);
+    test::ScopedWorkDir dir;
+    test::WriteFile("a.txt", "kept\r\n");
+    if (row.hardLink) {
+      std::filesystem::create_hard_link("a.txt", "b.txt");
+    } else {
+      std::filesystem::create_symlink("a.txt", "b.txt");
+    }
+    const char* first = row.readerFirst ? "a.txt" : "b.txt";
+    const char* second = row.readerFirst ? "b.txt" : "a.txt";
+    try {
+      if (row.readerFirst) {
+        LineReader reader(first);
+        LineWriter writer(second);
+      } else {
+        LineWriter writer(first);
+        LineReader reader(second);
+      }
+      ADD_FAILURE() << "opened one file for reading and writing at once";
+    } catch (const FileError& failure) {
+      EXPECT_EQ(failure.fileName, second);
+    }
+    // The writer that came first has emptied the file, as creating it always does.
+    EXPECT_EQ(test::ReadFile("a.txt"), row.readerFirst ? "kept\r\n" : "");
+  }
 }
 
 TEST(LineWriterTest, FailingWriteNamesTheFullPath) {

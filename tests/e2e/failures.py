@@ -161,6 +161,18 @@ def rows():
            lambda w: (os.mkdir(w + "/saki.bat"), write(w + "/moto.bat", MOTO), write(w + "/temp.txt", DRAWING)),
            [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
            {"saki.bat": DIR, "moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    # One file under two names: creating "saki.bat" must not empty the "moto.bat" being read.
+    for kind, link in [("hard", os.link), ("symbolic", os.symlink)]:
+        yield ("saki.bat a %s link to moto.bat: moto.bat keeps its lines" % kind,
+               lambda w, link=link: (write(w + "/moto.bat", MOTO), link(w + "/moto.bat", w + "/saki.bat"),
+                                     write(w + "/temp.txt", DRAWING)),
+               [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
+               {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    # The output is created first, which empties the input; reading it then is refused, so the
+    # run does not pass an empty result off as a good one.
+    yield ("jwc_temp.txt a link to temp.txt: reported, not written as an empty result",
+           lambda w: (write(w + "/temp.txt", DRAWING), os.link(w + "/temp.txt", w + "/jwc_temp.txt")),
+           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": b""})
     yield ("saki.bat on a full disk (/dev/full)",
            lambda w: (os.symlink("/dev/full", w + "/saki.bat"), write(w + "/moto.bat", MOTO),
                       write(w + "/temp.txt", DRAWING)),

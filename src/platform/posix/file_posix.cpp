@@ -1,10 +1,14 @@
-// Binary files on POSIX.
+// Binary files on POSIX. As on Windows, where the share modes see to it, the program never
+// writes a file that it is reading, nor reads one that it is writing: a link can give one file
+// two names, and creating the output would empty the input before it is read.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,25 +27,55 @@ std::string FullPathOf(std::string_view name) {
   return path;
 }
 
-int OpenOrThrow(std::string_view name, int flags, bool wantRegular) {
+// The files the program has open, by identity.
+struct OpenFile {
+  int fd;
+  dev_t device;
+  ino_t inode;
+  bool writing;
+};
+std::vector<OpenFile> g_openFiles;
+
+// True when the file of `info` may be opened as asked, given what the program has open.
+bool MayOpen(const struct stat& info, bool writing) {
+  // A folder opens for reading on POSIX, but it is no file to read.
+  if (!writing && S_ISDIR(info.st_mode)) return false;
+  return std::none_of(g_openFiles.begin(), g_openFiles.end(), [&](const OpenFile& open) {
+    return open.device == info.st_dev && open.inode == info.st_ino && (writing || open.writing);
+  });
+}
+
+// Opens `name`. A writer empties the file only once it is known to be none that the program
+// has open already.
+int OpenOrThrow(std::string_view name, int flags, bool writing) {
   const std::string path(name);
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError{path};
   struct stat info;
-  // A folder opens for reading on POSIX, but it is no file to read.
-  if (wantRegular && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+  if (::fstat(fd, &info) != 0 || !MayOpen(info, writing) ||
+      (writing && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     throw FileError{path};
   }
+  g_openFiles.push_back({fd, info.st_dev, info.st_ino, writing});
   return fd;
+}
+
+void Forget(int fd) {
+  std::erase_if(g_openFiles, [fd](const OpenFile& open) { return open.fd == fd; });
+}
+
+void CloseQuietly(int fd) {
+  Forget(fd);
+  ::close(fd);
 }
 
 }  // namespace
 
 InputFile::InputFile(std::string_view name)
-    : m_handle(OpenOrThrow(name, O_RDONLY, true)), m_strFullPath(FullPathOf(name)) {}
+    : m_handle(OpenOrThrow(name, O_RDONLY, false)), m_strFullPath(FullPathOf(name)) {}
 
-InputFile::~InputFile() { ::close(static_cast<int>(m_handle)); }
+InputFile::~InputFile() { CloseQuietly(static_cast<int>(m_handle)); }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   for (;;) {
@@ -52,11 +86,10 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 }
 
 OutputFile::OutputFile(std::string_view name)
-    : m_handle(OpenOrThrow(name, O_WRONLY | O_CREAT | O_TRUNC, false)),
-      m_strFullPath(FullPathOf(name)) {}
+    : m_handle(OpenOrThrow(name, O_WRONLY | O_CREAT, true)), m_strFullPath(FullPathOf(name)) {}
 
 OutputFile::~OutputFile() {
-  if (m_handle >= 0) ::close(static_cast<int>(m_handle));
+  if (m_handle >= 0) CloseQuietly(static_cast<int>(m_handle));
 }
 
 void OutputFile::Write(const char* data, std::size_t size) {
@@ -74,6 +107,7 @@ void OutputFile::Write(const char* data, std::size_t size) {
 void OutputFile::Close() {
   const int fd = static_cast<int>(m_handle);
   m_handle = -1;
+  Forget(fd);
   if (::close(fd) != 0) throw FileError{m_strFullPath};
 }
 
