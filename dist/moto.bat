@@ -7,5 +7,6 @@ REM #e
 @echo off
 copy /y jwc_temp.txt temp.txt >nul
 kavom.exe /M4 /L100 %1
-REM 新しい長さを入れた回は Kavo が saki.bat を書く: 次回のためにこのファイルへ写す (写しと終了は同じ行で)
-(if exist saki.bat (%SystemRoot%\system32\find.exe "kavom.exe /M4 " saki.bat >nul && copy /y saki.bat moto.bat >nul && del saki.bat)) & exit /b 0
+REM 新しい長さを入れた回は Kavo が saki.bat を書く: 最後の行まで書けていれば、次回のためにこのファイルへ写す (写しと終了は同じ行で)
+(if exist saki.bat (%SystemRoot%\system32\find.exe "kavom.exe /M4 " saki.bat >nul & if not errorlevel 1 (%SystemRoot%\system32\find.exe "REM Kavo%%end" saki.bat >nul & if not errorlevel 1 (copy /y saki.bat moto.bat >nul & if not errorlevel 1 del saki.bat)))) & exit /b 0
+REM Kavo%end

@@ -11,6 +11,7 @@ and they speak of every batch file, every mode and every file that an error box 
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -73,6 +74,26 @@ def check_batch(name, data, mode):
     return problems, lines
 
 
+def check_copy_back(name, data):
+    """moto.bat copies saki.bat over itself only when the finds of its last command line all
+    match in saki.bat. A saki.bat cut short anywhere before its last line ends (a rewrite
+    that failed part-way) must fail one of them, or it would replace the batch file."""
+    lines = data.split(b"\r\n")[:-1]
+    copy_back = [line for line in lines if b"copy /y saki.bat moto.bat" in line]
+    if len(copy_back) != 1:
+        return ["%s: want one line that copies saki.bat over moto.bat" % name]
+    # What find looks for: in a batch file "%%" stands for "%", and find reads "" as '"'.
+    wanted = [w.replace(b'""', b'"').replace(b"%%", b"%")
+              for w in re.findall(rb'find\.exe "((?:[^"]|"")*)"', copy_back[0])]
+    if not wanted:
+        return ["%s: the copy of saki.bat is made without looking into it" % name]
+    whole = len(data) - len(b"\r\n")  # the last line, but for its line end
+    if max(data.find(w) + len(w) if w in data else len(data) for w in wanted) < whole:
+        return ["%s: saki.bat cut short before its last line would still be copied over moto.bat"
+                % name]
+    return []
+
+
 def run_kavom(kavom, work, args):
     result = subprocess.run([kavom] + args, cwd=work, stdin=subprocess.DEVNULL,
                             capture_output=True, timeout=60)
@@ -108,7 +129,7 @@ def check_rewrite(kavom, moto, example):
         run_kavom(kavom, work, ["/M4", setting, b"/L80"])
         saki = read("saki.bat")
         found, saki_lines = check_batch("saki.bat", saki, b"/M4")
-        problems += found
+        problems += found + check_copy_back("saki.bat", saki)
         moto_lines = moto.split(b"\r\n")[:-1]
         changed = [n for n, (a, b) in enumerate(zip(moto_lines, saki_lines)) if a != b]
         kinds = sorted(b"prompt" if fields(moto_lines[n])[1:2] == [b"#c"] else fields(moto_lines[n])[0]

@@ -7,6 +7,8 @@ put in as the CAD program writes it ("jwc_temp.txt"), then `wine cmd /c BATCH [E
 from the same drawing with the same arguments. moto.bat is run three times in one folder:
 without an entry, with the entry "/L80" (the batch file must then have become the native
 rewrite of itself, with no saki.bat left), and without an entry again (the run must now use 80).
+Then, beside a saki.bat cut short as by a rewrite that failed part-way, moto.bat must stay as
+it was.
 
 Needs a display for the program's window (run it under xvfb-run).
 """
@@ -97,6 +99,7 @@ def main():
     kavom, example = os.path.abspath(options.kavom), os.path.abspath(options.example)
 
     failures = []
+    cuts = []
     with tempfile.TemporaryDirectory(prefix="kavo-zip-") as root:
         wine = Wine(options.wine, os.path.join(root, "prefix"))
         try:
@@ -138,12 +141,26 @@ def main():
                     failures.append("%s: moto.bat is not what it should be now" % label)
             if moto == shipped_moto:
                 failures.append("moto.bat never changed: the entry was not remembered")
+
+            # A rewrite that failed part-way leaves saki.bat cut short: moto.bat must not take
+            # it, wherever the cut is (after the command line, before or inside the last line).
+            saki = native(kavom, example, ["/M4", "/L100", "/L80"], shipped_moto)["saki.bat"]
+            command_end = saki.index(b" %1\r\n") + len(b" %1\r\n")
+            last_line = saki.rindex(b"\r\n", 0, len(saki) - 2) + 2
+            cuts = [command_end, last_line, len(saki) - 4]
+            for cut in cuts:
+                folder = unpacked("moto-cut-%d" % cut)
+                with open(os.path.join(folder, "saki.bat"), "wb") as f:
+                    f.write(saki[:cut])
+                failures += run_batch(wine, folder, example, "moto.bat", None)
+                if read(folder, "moto.bat") != shipped_moto:
+                    failures.append("moto.bat took a saki.bat cut after %d of %d bytes" % (cut, len(saki)))
         finally:
             wine.close()
 
     for failure in failures:
         print(failure)
-    print("zip under Wine: %d runs, %s" % (len(RUNS) + len(MOTO_RUNS),
+    print("zip under Wine: %d runs, %s" % (len(RUNS) + len(MOTO_RUNS) + len(cuts),
                                            "%d failures" % len(failures) if failures else "all as the native program"))
     return 1 if failures else 0
 
