@@ -1,8 +1,10 @@
 #include "app/kavo_doc.h"
 
+#include <new>
 #include <utility>
 
 #include "platform/platform.h"
+#include "text/messages.h"
 #include "text/number.h"
 
 namespace kavo {
@@ -20,8 +22,15 @@ bool CKavoDoc::OnNewDocument() {
   m_strMode = argument(0);
   m_strLengthArg = argument(1);
   m_strInput = argument(2);
-  ApplyLengthArgument();
-  FilterDrawingFile();
+  // The jobs catch only file failures. A line too long for memory ends the run here with a
+  // report instead of an abort, on every platform; unwinding has closed the job's files with
+  // what they hold.
+  try {
+    ApplyLengthArgument();
+    FilterDrawingFile();
+  } catch (const std::bad_alloc&) {
+    platform::ReportError({}, kOutOfMemoryWords);
+  }
   return true;
 }
 

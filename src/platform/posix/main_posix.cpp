@@ -1,6 +1,5 @@
 // The program on POSIX: the framework's start-up without a window. The job runs during the
 // new-document step; the exit status tells scripts whether a report was made.
-#include <new>
 #include <string>
 #include <vector>
 
@@ -8,24 +7,17 @@
 #include "app/kavo_doc.h"
 #include "platform/platform.h"
 #include "text/line_file.h"
-#include "text/messages.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   const kavo::CommandLineInfo info = kavo::ParseCommandLine(arguments);
   switch (info.shellCommand) {
-    case kavo::ShellCommand::kFileNew:
-      // The jobs catch only file failures. A line too long for memory ends the run here, as
-      // the framework would end it, with a report instead of an abort; unwinding closes the
-      // job's files with what they hold.
-      try {
-        kavo::CKavoDoc document(std::move(arguments));
-        document.OnNewDocument();
-      } catch (const std::bad_alloc&) {
-        kavo::platform::ReportError({}, kavo::kOutOfMemoryWords);
-      }
+    case kavo::ShellCommand::kFileNew: {
+      kavo::CKavoDoc document(std::move(arguments));
+      document.OnNewDocument();
       break;
+    }
     case kavo::ShellCommand::kFileOpen:
       // The document opens and reads nothing; only a file that cannot be opened is news.
       try {
