@@ -1,9 +1,9 @@
 // What the framework makes of the program's arguments before any job runs.
 //
-// An argument whose first byte is "/" or "-" is a switch: the text after that byte is one of
-// the framework's switch words ("pt", "p", "dde" with regard to case; "Unregister",
-// "Unregserver", "Embedding", "Automation" without) or changes nothing (the mode and the
-// length strings). Any other argument is a parameter, and the first one that is not empty
+// An argument whose first byte is "/" or "-" is a switch. Only "pt", "p" and "dde" (exactly so)
+// and "Unregister" and "Unregserver" (in any case) after that byte turn the run away from the
+// job; every other switch changes nothing ("Embedding", "Automation", the mode, the length
+// strings). Any other argument is a parameter, and the first one that is not empty
 // names a document to open instead of making the new document that runs the job.
 #pragma once
 
