@@ -26,14 +26,16 @@ class CKavoDoc {
   explicit CKavoDoc(std::vector<std::string> arguments);
 
   // The new-document step: takes the three arguments, then runs the jobs in order. Each job
-  // reports its own file failures, so this always succeeds.
+  // reports its own file failures; running out of memory is reported here and ends the jobs.
+  // So this always succeeds.
   bool OnNewDocument();
   // Takes a new length entry as the setting (rewriting the batch file for the next run), then
   // reads the length limit from the setting's text after its two prefix bytes.
   void ApplyLengthArgument();
   // The pass from "temp.txt" to "jwc_temp.txt".
   void FilterDrawingFile();
-  // Copies "moto.bat" to "saki.bat" with the prompt and command lines carrying the setting.
+  // Copies "moto.bat" to "saki.bat" with the prompt and command lines carrying the setting. A
+  // setting that IsSafeBatchEntry refuses is reported instead, and no "saki.bat" is written.
   void RewriteBatchFile();
 
   // The two end points of a dimension line: the numbers of its fields 0 to 3.
