@@ -46,14 +46,17 @@ class CKavoDoc {
 
   // The record to write in place of the text record `textRecord`, moved against
   // `dimensionLine` as the mode says. The view is `textRecord` itself when the text stays
-  // where it is; otherwise it stays valid until the next call.
+  // where it is; otherwise it points into m_strPlaced, valid until the next placement or turn.
   std::string_view PlaceDimensionText(const DimensionLine& dimensionLine,
                                       std::string_view textRecord);
+  // The same from the dimension line's text, for tests and the micro-benchmark (the pass
+  // reads a dimension line once and keeps its numbers).
   std::string_view PlaceDimensionText(std::string_view dimensionLine, std::string_view textRecord) {
     return PlaceDimensionText(ReadDimensionLine(dimensionLine), textRecord);
   }
   // The text record of the half turn of the text at (x, y) with text vector (vx, vy); empty
-  // when the half turn has no value (a zero text vector, a number that is not finite).
+  // when the half turn has no value (a zero text vector, a number that is not finite). Like a
+  // placed record it points into m_strPlaced.
   std::string_view TurnDimensionText(double x, double y, double vx, double vy,
                                      std::string_view text);
 
@@ -99,7 +102,9 @@ class CKavoDoc {
 
   std::vector<std::string> m_arguments;
   LeadByteTable m_leadBytes;  // of the code page the program runs in
-  std::string m_strPlaced;    // begins with the last record that the placement wrote
+  // The last record that the placement wrote, at its start: the string only grows, so the
+  // bytes after that record are left over from longer ones.
+  std::string m_strPlaced;
 };
 
 }  // namespace kavo
