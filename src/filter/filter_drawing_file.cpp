@@ -127,6 +127,8 @@ CKavoDoc::FilterOutcome CKavoDoc::FilterRecord(std::string_view line, FilterStat
   }
   if (IsPrefix(rest, 'c', 'n')) {
     const std::string_view keyword = NextField(line, pos, m_leadBytes);
+    // A class keyword is "cn" and at most two more characters ("cn10"); a longer word that
+    // begins "cn" selects nothing.
     if (CharacterCount(keyword, m_leadBytes) <= 4) {
       // A class outside the table names no class: the record passes and nothing changes.
       const std::int32_t textClass = FieldToInt(keyword.substr(2));
