@@ -13,8 +13,9 @@
 
 namespace kavo {
 
-// The starts of the lines to stop at: a two-byte start from a given list; and a space followed
-// by a space or by the first byte of one of them, whose first field is left to the full look.
+// Which lines a walk stops at, by their first two bytes: a line that begins with one of the
+// given two-byte starts, or with a space and then a space or the first byte of a start (a
+// keyword may stand after leading spaces, so such a line is left to the full look).
 class LineStartTable {
  public:
   constexpr explicit LineStartTable(std::initializer_list<const char*> starts) {
