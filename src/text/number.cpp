@@ -262,8 +262,8 @@ inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteT
   const char* after = ReadPlainNumber(p, begin, end, value);
   std::size_t i = static_cast<std::size_t>((after != nullptr ? after : p) - begin);
   if (after == nullptr) value = ReadAnyNumber(line, i);
-  // What was read holds no space and no lead byte, so it is all of this field; most fields
-  // end right there, the rest goes on to the field's end.
+  // What was read holds no space and no lead byte, so it lies inside this field; most fields
+  // end right there, and for the rest NextField takes the scan on to the field's end.
   if (i < line.size() && line[i] != ' ') NextField(line, i, lead);
   pos = i;
   return value;
