@@ -180,6 +180,8 @@ void CKavoDoc::FilterDrawingFile() {
         const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
         const std::string_view line(p, (lf != nullptr ? lf - endsInCrLf : end) - p);
         const FilterOutcome outcome = FilterRecord(line, state);
+        // A record that is replaced or dropped, or whose line end is not CR LF, ends the run:
+        // the run goes out, then the record's text (if any) with the CR LF that WriteLine adds.
         if (outcome.kind != FilterOutcome::kAsRead || !endsInCrLf) {
           out->WriteLines(std::string_view(copyFrom, p - copyFrom));
           if (outcome.kind == FilterOutcome::kAsRead) out->WriteLine(line);
