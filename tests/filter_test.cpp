@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "msg\n10 0 0 0\ncs 1 -2 10 0 T\n10 4 0 4\ncs 1 6 10 0 U\n#\n"},
         PassCase{"msg\n1e1 0 0 0\ncs 3 2 10 0 T\n#\n", "/M3",  // a field 0 of "1e1" is a number
                  "msg\n1e1 0 0 0\ncs 3 -2 10 0 T\n#\n"},
+        PassCase{"msg\n.5 0 0 0\ncs 1 2 10 0 T\n#\n", "/M3",  // so is one that starts with a point
+                 "msg\n.5 0 0 0\ncs 1 -2 10 0 T\n#\n"},
+        PassCase{"msg\n\t10 0 0 0\ncs 1 2 10 0 T\n#\n", "/M3",  // and one after a tab
+                 "msg\n\t10 0 0 0\ncs 1 -2 10 0 T\n#\n"},
         PassCase{"msg\nmsg\n10 0 0 0\n#\n#\ncs 1 2 10 0 T\n", "/M3",
                  "msg\nmsg\n10 0 0 0\n#\n#\ncs 1 2 10 0 T\n"},
         PassCase{"msg\ncs 1 2 10 0 T\n#\n", "/M1",  // no dimension line yet, "/M1" needs none
