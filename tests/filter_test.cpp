@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"cn0", "cs 10 -1 10 0 T"},            // free size of 0
         StateCase{"cn0 1 2.5 3\ncn10", "cs 10 -2 10 0 T"},
         StateCase{"cn0 1 2.5 3\ncn99", "cs 10 -3.5 10 0 T"},  // no such class: ignored
+        StateCase{"cn0 1 2.5 3\ncn11", "cs 10 -3.5 10 0 T"},  // one past the last class
         StateCase{"cn0 1 2.5 3\ncn-1", "cs 10 -3.5 10 0 T"},
         StateCase{"cn0 1 2.5 3\ncn003", "cs 10 -3.5 10 0 T"},      // five bytes: no class record
         StateCase{"cn0 1 2.5 3\ncn1\x82\xa0", "cs 10 -2 10 0 T"},  // four characters: class 1
