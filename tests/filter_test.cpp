@@ -69,8 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"cnab 1 4 1", "cs 10 -5 10 0 T"},                // "ab" reads as class 0
         StateCase{"hs 3", "cs 10 -4 10 0 T"},                      // a short "hs": the rest 0
         StateCase{"hs 3\nlg1", "cs 10 -1 10 0 T"}, StateCase{"hch 2", "cs 10 -3 10 0 T"},
-        StateCase{"hcw 7 7\nhcd 9 9", "cs 10 -2 10 0 T"},  // width and spacing unused
-        StateCase{"HS 9", "cs 10 -2 10 0 T"}));            // keywords are case-sensitive
+        StateCase{"cn0 1 2.5 3\nhch 9", "cs 10 -3.5 10 0 T"},  // "hch" leaves the free size
+        StateCase{"hcw 7 7\nhcd 9 9", "cs 10 -2 10 0 T"},      // width and spacing unused
+        StateCase{"HS 9", "cs 10 -2 10 0 T"}));                // keywords are case-sensitive
 
 struct PassCase {
   const char* input;
