@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{kLine, kText, "/M4", 80, 5, kText},  // 100 - 80 > 0.01
                     PlaceCase{kLine, kText, "", 150, 5, kText},
                     PlaceCase{kLine, kText, "/m3", 150, 5, kText},  // modes are case-sensitive
+                    PlaceCase{kLine, kText, "-M3", 150, 5, kText},  // and take no other switch sign
                     // a text that runs against its line (sigma = -1)
                     PlaceCase{"5 0 5 60", "cs -6 40 0 -12 R5", "/M3", 80, 5, "cs 11 40 0 -12 R5"},
                     PlaceCase{"5 0 5 60", "cs -6 40 0 -12 R5", "/M4", 80, 5, "cs 11 40 0 -12 R5"},
