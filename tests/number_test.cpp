@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DoubleCase{"12345678901234567890123", 1.2345678901234568e22},
                     // Around the plain shape's limits: 2^53 and 19 digits in all.
                     DoubleCase{"9007199254740992", 9007199254740992.0},
+                    DoubleCase{"90071992547409920", 90071992547409920.0},  // 2^53, then a digit
                     DoubleCase{"-9007199254740991", -9007199254740991.0},
                     DoubleCase{"900719925474099.3", 900719925474099.3},  // digits 2^53 + 1
                     DoubleCase{"1234567890123456789", 1234567890123456789.0},
