@@ -42,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ab \x81", {"ab", "\x81"}},     // lone lead byte at the end is the last field
         SplitCase{"ab \x81  ", {"ab", "\x81 "}},  // ...and takes one following space with it
         SplitCase{"\x82\x20\x82\x60", {"\x82\x20\x82\x60"}},  // 0x20 as a trail byte
-        SplitCase{"x\xA0 y", {"x\xA0", "y"}}));               // 0xA0 is a character of its own
+        SplitCase{"x\xA0 y", {"x\xA0", "y"}},                 // 0xA0 is a character of its own
+        // The edges of the two lead-byte ranges, 0x81 to 0x9F and 0xE0 to 0xFC.
+        SplitCase{"\x80 a \x81 b", {"\x80", "a", "\x81 b"}},
+        SplitCase{"\x9F a \xE0 b", {"\x9F a", "\xE0 b"}},
+        SplitCase{"\xDF a \xFC b \xFD c", {"\xDF", "a", "\xFC b", "\xFD", "c"}}));
 
 TEST(SplitTest, EverySplitEmptiesEverySlot) {
   FieldTable table;
