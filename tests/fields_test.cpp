@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"", {}}, SplitCase{"     ", {}},
         SplitCase{"a\tb c", {"a\tb", "c"}},  // a tab is part of a field
         SplitCase{"\x95\xB6\x8E\x9A \x90\xA1\x96\x40", {"\x95\xB6\x8E\x9A", "\x90\xA1\x96\x40"}},
-        SplitCase{"\x81 b c", {"\x81 b", "c"}},   // lead byte swallows the space
+        SplitCase{"\x81 b c", {"\x81 b", "c"}},            // lead byte swallows the space
+        SplitCase{"\x81 bcdefg h", {"\x81 bcdefg", "h"}},  // ...in eight bytes read at once too
         SplitCase{"ab \x81", {"ab", "\x81"}},     // lone lead byte at the end is the last field
         SplitCase{"ab \x81  ", {"ab", "\x81 "}},  // ...and takes one following space with it
         SplitCase{"\x82\x20\x82\x60", {"\x82\x20\x82\x60"}},  // 0x20 as a trail byte
