@@ -52,8 +52,10 @@ int OpenOrThrow(std::string_view name, int flags, bool writing) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError{path};
   struct stat info;
+  // Only a file that has bytes is emptied, as O_TRUNC does: ext4 flushes a file emptied by a
+  // truncate when it is closed, which made closing a new output wait for the disk.
   if (::fstat(fd, &info) != 0 || !MayOpen(info, writing) ||
-      (writing && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
+      (writing && S_ISREG(info.st_mode) && info.st_size != 0 && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     throw FileError{path};
   }
