@@ -48,24 +48,25 @@ void BM_SplitFields(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitFields);
 
-void BM_FieldToDouble(benchmark::State& state) {
+// Reads each of kNumbers with `read`.
+template <typename Read>
+void ReadNumbers(benchmark::State& state, Read read) {
   for (auto _ : state) {
-    for (std::string_view text : kNumbers) benchmark::DoNotOptimize(kavo::FieldToDouble(text));
+    for (std::string_view text : kNumbers) benchmark::DoNotOptimize(read(text));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kNumbers)));
 }
+
+void BM_FieldToDouble(benchmark::State& state) { ReadNumbers(state, kavo::FieldToDouble); }
 BENCHMARK(BM_FieldToDouble);
 
 // The standard library's reader on the same texts: a yardstick for ours, not used by it.
 void BM_StdFromChars(benchmark::State& state) {
-  for (auto _ : state) {
-    for (std::string_view text : kNumbers) {
-      double value = 0;
-      std::from_chars(text.data(), text.data() + text.size(), value);
-      benchmark::DoNotOptimize(value);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kNumbers)));
+  ReadNumbers(state, [](std::string_view text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  });
 }
 BENCHMARK(BM_StdFromChars);
 
@@ -88,11 +89,13 @@ constexpr double kDrawingValues[] = {
     7306.10278372591, -20823.9713547136, 22, -12, 0.5, 1234.5, -4694.02969160309, 0,
 };
 
-void FormatG15Values(benchmark::State& state, std::span<const double> values) {
+// Writes each of `values` into one buffer with `write`.
+template <typename Write>
+void WriteValues(benchmark::State& state, std::span<const double> values, Write write) {
   char buffer[kavo::kG15BufferSize];
   for (auto _ : state) {
     for (double value : values) {
-      benchmark::DoNotOptimize(kavo::FormatG15(value, buffer));
+      benchmark::DoNotOptimize(write(value, buffer));
       benchmark::ClobberMemory();
     }
   }
@@ -100,24 +103,21 @@ void FormatG15Values(benchmark::State& state, std::span<const double> values) {
 }
 
 // A mix that takes every way, the exponent form included.
-void BM_FormatG15(benchmark::State& state) { FormatG15Values(state, kValues); }
+void BM_FormatG15(benchmark::State& state) { WriteValues(state, kValues, kavo::FormatG15); }
 BENCHMARK(BM_FormatG15);
 
-void BM_FormatG15Drawing(benchmark::State& state) { FormatG15Values(state, kDrawingValues); }
+void BM_FormatG15Drawing(benchmark::State& state) {
+  WriteValues(state, kDrawingValues, kavo::FormatG15);
+}
 BENCHMARK(BM_FormatG15Drawing);
 
 // The standard library's shortest-exact writer with 15 digits on the same values: a yardstick.
 void BM_StdToCharsDrawing(benchmark::State& state) {
-  char buffer[kavo::kG15BufferSize];
-  for (auto _ : state) {
-    for (double value : kDrawingValues) {
-      benchmark::DoNotOptimize(
-          std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr);
-      benchmark::ClobberMemory();
-    }
-  }
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(std::size(kDrawingValues)));
+  WriteValues(state, kDrawingValues, [](double value, char* buffer) {
+    return std::to_chars(buffer, buffer + kavo::kG15BufferSize, value, std::chars_format::general,
+                         15)
+        .ptr;
+  });
 }
 BENCHMARK(BM_StdToCharsDrawing);
 
