@@ -101,6 +101,11 @@ def to_double(text):
     return float(m.group(1).decode().replace("d", "e").replace("D", "e"))
 
 
+def holds_number(text):
+    """Whether atof reads at least one digit from text: "0", "-0", ".5" do, ".", "-", "e5" do not."""
+    return REAL_RE.match(text) is not None
+
+
 def fmt(x):
     """'%.15g' as the Windows run-time writes it: three exponent digits, no -0."""
     if x == 0:
@@ -118,13 +123,13 @@ class Doc:
     def __init__(self, mode, setting):
         self.mode = mode
         self.limit = to_double(setting[2:])
-        self.scale = [0] * 16
+        self.scale = [0.0] * 16
         self.size = [[0.0] * 11 for _ in range(3)]  # height, width, spacing
         self.group = 0
         self.text_class = 0
 
     def height(self):
-        return float(self.scale[self.group]) * self.size[0][self.text_class]
+        return self.scale[self.group] * self.size[0][self.text_class]
 
 
 # ---- placement ----
@@ -155,7 +160,10 @@ def turn(doc, x, y, vx, vy, text):
 
 
 def place(doc, dim_line, rec):
-    x1, y1, x2, y2 = (to_double(f) for f in split(dim_line)[:4])
+    """The text record rec placed against dim_line (None: its block has had no line of its own)."""
+    if dim_line is None and doc.mode != b"/M1":
+        return rec  # only the half turn needs no line
+    x1, y1, x2, y2 = (to_double(f) for f in split(dim_line or b"")[:4])
     fields = split(rec)
     ax, ay, vx, vy = (0.0 if v * v < 0.1 else v for v in (to_double(f) for f in fields[1:5]))
     spans = field_spans(rec)
@@ -188,14 +196,14 @@ def place(doc, dim_line, rec):
 # ---- the filter pass ----
 
 def filter_drawing(doc, data):
-    out, dim_line, in_block = [], b"", False
+    out, dim_line, in_block = [], None, False
     for line in read_lines(data):
         fields = split(line)
         f = fields[0]
         if f == b"hq":
             line = b"hd"
         if f == b"hs":
-            doc.scale = [to_int(fields[g + 1]) for g in range(16)]
+            doc.scale = [to_double(fields[g + 1]) for g in range(16)]
             continue
         if f in (b"hch", b"hcw", b"hcd"):
             kind = (b"hch", b"hcw", b"hcd").index(f)
@@ -216,10 +224,10 @@ def filter_drawing(doc, data):
                     doc.size[0][0] = to_double(fields[2])
                     doc.size[2][0] = to_double(fields[3])
         if f == b"msg":
-            in_block = True
+            in_block, dim_line = True, None  # each block has its own line or none
         if f == b"#":
             in_block = False
-        if in_block and to_double(f) != 0:
+        if in_block and holds_number(f):
             dim_line = line
         if f == b"cs" and in_block:
             line = place(doc, dim_line, line)

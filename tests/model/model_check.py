@@ -34,6 +34,14 @@ PLACEMENTS = [
     (b"10 20 110 20", b"cs 50 25 20 0 R  25 ", b"/M3", 150, H5, b"cs 50 10 20 0 R  25"),
     (b"10 20 10 20", b"cs 50 25 20 0 250", b"/M3", 150, H5, b"cs 50 25 20 0 250"),  # no value, no move
     (b"10 20 110 20", b"cs 50 25 0 0 250", b"/M1", 150, H5, b"cs 50 25 0 0 250"),
+    # no line in the block: only the half turn moves the text
+    (None, b"cs 50 25 20 0 250", b"/M1", 150, H5, b"cs 70 30 -20 0 250"),
+    (None, b"cs 50 25 20 0 250", b"/M2", 150, H5, b"cs 50 25 20 0 250"),
+    (None, b"cs 50 25 20 0 250", b"/M3", 150, H5, b"cs 50 25 20 0 250"),
+    (None, b"cs 50 25 20 0 250", b"/M4", 150, H5, b"cs 50 25 20 0 250"),
+    # a line on an axis, and a half-size text height from a decimal scale
+    (b"0 -3000 910 -3000", b"cs 205 -2950 500 0 \"910", b"/M3", 100, 250.0, b"cs 205 -3300 500 0 \"910"),
+    (b"-0 0 0.0 60", b"cs -6 40 0 -12 R5", b"/M3", 80, 2.5, b"cs 3.5 40 0 -12 R5"),
 ]
 
 
@@ -50,6 +58,9 @@ def check():
     assert [m.to_int(t) for t in (b"12", b" -7x", b"+3.9", b"1e3", b"abc", b"", b"4294967297")] == [12, -7, 3, 1, 0, 0, 1]
     assert [m.to_double(t) for t in (b"2.5", b"-.5", b"1.5e2", b"1d3", b"7.25mm", b"3e", b"1,5", b"x", b"")] == \
         [2.5, -0.5, 150, 1000, 7.25, 3, 1, 0, 0]
+    assert [t for t in (b"0", b"-0", b"0.0", b".5", b"+.5", b"5abc", b"\t1", b"\x0b-.0e", b".", b"-", b"+.", b"e5",
+                        b".e5", b"#", b"cs", b"cn3", b"lg1", b"", b"+-1", b"\x81\x40")
+            if m.holds_number(t)] == [b"0", b"-0", b"0.0", b".5", b"+.5", b"5abc", b"\t1", b"\x0b-.0e"]
     assert m.split(b"  a   b ")[:3] == [b"a", b"b", b""] and m.split(b"a\tb c")[:2] == [b"a\tb", b"c"]
     assert m.split(b"ab \x81")[:2] == [b"ab", b"\x81"] and m.split(b"\x81 ab")[:2] == [b"\x81 ab", b""]
     assert m.read_lines(b"a\r\nb\nc\rd\r\r\ne\x1af\n") == [b"a", b"b", b"c\rd\r", b"e"]
