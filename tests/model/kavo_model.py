@@ -280,7 +280,7 @@ def run(args, files):
         return files, reports, 1 if reports else 0
 
     mode, setting, entry = (list(args) + [b""] * 3)[:3]
-    if entry:
+    if len(entry) > 2:  # the prefix alone ("/L", nothing typed) is no entry: the stored setting holds
         setting = entry
         if not SAFE_ENTRY.match(entry):
             reports.append(entry)

@@ -1,1 +1,0 @@
-kavom.exe /M4 /L150 %1
