@@ -1,1 +1,0 @@
-kavom.exe /M4 /L %1
