@@ -6,7 +6,6 @@
 #include "app/command_line.h"
 #include "app/kavo_doc.h"
 #include "platform/platform.h"
-#include "text/line_file.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -19,12 +18,7 @@ int main(int argc, char** argv) {
       break;
     }
     case kavo::ShellCommand::kFileOpen:
-      // The document opens and reads nothing; only a file that cannot be opened is news.
-      try {
-        kavo::platform::InputFile file(info.fileName);
-      } catch (const kavo::FileError& failure) {
-        kavo::ReportFileFailure(failure);
-      }
+      kavo::OpenDocument(info.fileName);
       break;
     case kavo::ShellCommand::kOther:
       break;
