@@ -19,12 +19,7 @@ int main(int argc, char** argv) {
       break;
     }
     case kavo::ShellCommand::kFileOpen:
-      // The document opens and reads nothing; only a file that cannot be opened is news.
-      try {
-        kavo::platform::InputFile file(info.fileName);
-      } catch (const kavo::FileError& failure) {
-        kavo::ReportFileFailure(failure);
-      }
+      kavo::OpenDocument(info.fileName);
       break;
     case kavo::ShellCommand::kOther:
       break;
