@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/kavo_doc.h"
+#include "filter/drawing_filter.h"
 #include "text/fields.h"
 #include "text/number.h"
 #include "text/number_format.h"
@@ -124,17 +124,14 @@ BENCHMARK(BM_StdToCharsDrawing);
 // One dimension text moved against its line, in each of the four modes.
 void BM_PlaceDimensionText(benchmark::State& state) {
   static constexpr const char* kModes[] = {"/M1", "/M2", "/M3", "/M4"};
-  kavo::CKavoDoc document({kModes[state.range(0)], "/L2000", ""});
-  document.m_strMode = kModes[state.range(0)];
-  document.m_dLengthLimit = 2000;
-  document.m_nScale.fill(2);
-  for (int c = 0; c < kavo::CKavoDoc::kTextClasses; ++c) {
-    document.CharSize(kavo::CKavoDoc::kHeight, c) = 2.5;
-  }
+  kavo::CDrawingFilter filter(kModes[state.range(0)], 2000, kavo::Cp932LeadBytes());
+  filter.FilterRecord("hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2");
+  filter.FilterRecord("hch 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5");
+  filter.FilterRecord("cn1");
   const std::string line = " 7306.10278372591 -2401.5 7346.10278372591 -2401.5";
   const std::string record = "cs 7316.10278372591 -2399.5 14 0 250";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(document.PlaceDimensionText(line, record).data());
+    benchmark::DoNotOptimize(filter.PlaceDimensionText(line, record).data());
   }
   state.SetLabel(kModes[state.range(0)]);
   state.SetItemsProcessed(state.iterations());

@@ -23,14 +23,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   kavo::fuzz::WriteFile("moto.bat", moto);
   kavo::fuzz::RemoveFile("saki.bat");
-  kavo::CKavoDoc document({});
-  document.m_strLengthArg = "/L100";
-  document.m_strInput = entry;
+  kavo::CKavoDoc document({"/M4", "/L100", entry});
   document.ApplyLengthArgument();
 
-  Check(document.m_strLengthArg == entry, "the entry is not the setting", entry);
-  const double limit = kavo::FieldToDouble(entry.size() > 2 ? entry.substr(2) : "");
-  Check(document.m_dLengthLimit == limit, "limit not read from the entry", entry);
+  // The prefix alone is no entry: the stored setting stays, and nothing is written.
+  if (entry.size() <= 2) {
+    Check(document.LengthSetting() == "/L100", "an empty entry replaced the setting", entry);
+    Check(document.LengthLimit() == 100, "an empty entry changed the limit", entry);
+    Check(kavo::fuzz::TakeReports().empty(), "an empty entry gave a report", entry);
+    bool exists = true;
+    kavo::fuzz::ReadFile("saki.bat", &exists);
+    Check(!exists, "an empty entry wrote saki.bat", entry);
+    return 0;
+  }
+  Check(document.LengthSetting() == entry, "the entry is not the setting", entry);
+  const double limit = kavo::FieldToDouble(entry.substr(2));
+  Check(document.LengthLimit() == limit, "limit not read from the entry", entry);
 
   bool safe = true;
   for (unsigned char c : entry) {

@@ -17,10 +17,7 @@ bool g_reported = false;
 // instead of shown, and the code page is Shift-JIS.
 namespace platform {
 
-bool IsLeadByte(unsigned char byte) {
-  static const LeadByteTable table = Cp932LeadBytes();
-  return table[byte];
-}
+std::array<bool, 256> LeadBytes() { return Cp932LeadBytes(); }
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;

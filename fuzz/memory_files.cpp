@@ -60,20 +60,30 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
   return count;
 }
 
-OutputFile::OutputFile(std::string_view name)
-    : m_handle(0), m_strFullPath("/memory/" + std::string(name)) {
-  MemoryFile& file = Files()[std::string(name)];
+OutputFile::OutputFile(std::string_view name, OutputMode mode)
+    : m_handle(0),
+      m_strName(name),
+      m_strNewName(mode == OutputMode::kReplace ? m_strName + ".new" : std::string()),
+      m_strFullPath("/memory/" + m_strName) {
+  MemoryFile& file = Files()[m_strNewName.empty() ? m_strName : m_strNewName];
   file = MemoryFile{};
   m_handle = reinterpret_cast<std::intptr_t>(&file);
 }
 
-OutputFile::~OutputFile() = default;
+OutputFile::~OutputFile() {
+  if (m_handle != 0 && !m_strNewName.empty()) Files().erase(m_strNewName);
+}
 
 void OutputFile::Write(const char* data, std::size_t size) {
   FileOf(m_handle).bytes.append(data, size);
 }
 
-void OutputFile::Close() {}
+void OutputFile::Close() {
+  m_handle = 0;
+  if (m_strNewName.empty()) return;
+  auto node = Files().extract(m_strNewName);
+  Files()[m_strName] = std::move(node.mapped());
+}
 
 }  // namespace platform
 }  // namespace kavo

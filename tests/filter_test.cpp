@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"hs 3\nlg1", "cs 10 -1 10 0 T"}, StateCase{"hch 2", "cs 10 -3 10 0 T"},
         StateCase{"cn0 1 2.5 3\nhch 9", "cs 10 -3.5 10 0 T"},  // "hch" leaves the free size
         StateCase{"hcw 7 7\nhcd 9 9", "cs 10 -2 10 0 T"},      // width and spacing unused
-        StateCase{"HS 9", "cs 10 -2 10 0 T"}));                // keywords are case-sensitive
+        StateCase{"HS 9", "cs 10 -2 10 0 T"},                  // keywords are case-sensitive
+        StateCase{"hs 0.5", "cs 10 -1.5 10 0 T"},              // a drawing at 2:1
+        StateCase{"hs 2.25 7", "cs 10 -3.25 10 0 T"}, StateCase{"hs 1e1", "cs 10 -11 10 0 T"}));
 
 struct PassCase {
   const char* input;
@@ -98,15 +100,30 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"10 0 0 0\ncs 1 2 10 0 T\n", "/M3", "10 0 0 0\ncs 1 2 10 0 T\n"},  // no block
         PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n#\ncs 1 2 10 0 U\n", "/M3",
                  "msg\n10 0 0 0\ncs 1 -2 10 0 T\n#\ncs 1 2 10 0 U\n"},
-        PassCase{"msg\n10 0 0 0\n0 5 9 5\ncs 1 2 10 0 T\n#\n", "/M3",  // "0" is no dimension line
-                 "msg\n10 0 0 0\n0 5 9 5\ncs 1 -2 10 0 T\n#\n"},
+        // A line that starts on an axis is a line like any other.
+        PassCase{"msg\n10 0 0 0\n0 5 9 5\ncs 1 2 10 0 T\n#\n", "/M3",
+                 "msg\n10 0 0 0\n0 5 9 5\ncs 1 8 10 0 T\n#\n"},
+        PassCase{"msg\n -0 5 9 5\ncs 1 2 10 0 T\n#\n", "/M3", "msg\n -0 5 9 5\ncs 1 8 10 0 T\n#\n"},
+        PassCase{"msg\n0.0 5 9 5\ncs 1 2 10 0 T\n#\n", "/M3", "msg\n0.0 5 9 5\ncs 1 8 10 0 T\n#\n"},
+        PassCase{"msg\n+.5 5 9 5\ncs 1 2 10 0 T\n#\n", "/M3", "msg\n+.5 5 9 5\ncs 1 8 10 0 T\n#\n"},
+        PassCase{"msg\n 0 -3000 910 -3000\ncs 205 -2950 500 0 \"910\n#\n", "/M3",
+                 "msg\n 0 -3000 910 -3000\ncs 205 -3050 500 0 \"910\n#\n"},
+        // A field 0 without a digit is no number, and the line stays the one before.
+        PassCase{"msg\n10 0 0 0\n- 5 9 5\n. 5 9 5\n+. 5 9 5\ncs 1 2 10 0 T\n#\n", "/M3",
+                 "msg\n10 0 0 0\n- 5 9 5\n. 5 9 5\n+. 5 9 5\ncs 1 -2 10 0 T\n#\n"},
         PassCase{"5 0 15 0\nmsg\ncs 1 2 10 0 T\n#\n", "/M3",  // a line outside a block is not kept
                  "5 0 15 0\nmsg\ncs 1 2 10 0 T\n#\n"},
         PassCase{"msg\n10 0 0 0\n#x\ncs 1 2 10 0 T\n", "/M3",  // only "#" itself ends a block
                  "msg\n10 0 0 0\n#x\ncs 1 -2 10 0 T\n"},
-        PassCase{"msg\n10 0 0 0\n#\nmsg\ncs 1 2 10 0 T\n#\n",
-                 "/M3",  // the line of an earlier block
-                 "msg\n10 0 0 0\n#\nmsg\ncs 1 -2 10 0 T\n#\n"},
+        // A block has no line of its own yet: the line of the block before does not serve.
+        PassCase{"msg\n10 0 0 0\n#\nmsg\ncs 1 2 10 0 T\n#\n", "/M3",
+                 "msg\n10 0 0 0\n#\nmsg\ncs 1 2 10 0 T\n#\n"},
+        PassCase{"msg\n10 0 0 0\n#\nmsg\ncs 1 2 10 0 T\n#\n", "/M2",
+                 "msg\n10 0 0 0\n#\nmsg\ncs 1 2 10 0 T\n#\n"},
+        PassCase{"msg\n10 0 0 0\n#\nmsg\ncs 1 2 10 0 T\n#\n", "/M1",
+                 "msg\n10 0 0 0\n#\nmsg\ncs 11 2 -10 0 T\n#\n"},
+        PassCase{"msg\n10 0 0 0\nmsg\ncs 1 2 10 0 T\n#\n", "/M3",  // so does a second "msg"
+                 "msg\n10 0 0 0\nmsg\ncs 1 2 10 0 T\n#\n"},
         PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n10 4 0 4\ncs 1 2 10 0 U\n#\n", "/M3",
                  "msg\n10 0 0 0\ncs 1 -2 10 0 T\n10 4 0 4\ncs 1 6 10 0 U\n#\n"},
         PassCase{"msg\n1e1 0 0 0\ncs 3 2 10 0 T\n#\n", "/M3",  // a field 0 of "1e1" is a number
@@ -122,12 +139,25 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"msg\ncs 1 2 10 0 T\n#\n", "/M3",
                  "msg\ncs 1 2 10 0 T\n#\n"}));  // no line: no move
 
-TEST(FilterDrawingFileTest, MissingInputLeavesAnEmptyOutput) {
+// The CAD program takes a file that still begins "hq" as a filter that did not run, and one
+// that begins "hd" as the new contents of the selection: a failed run must leave its own.
+TEST(FilterDrawingFileTest, MissingInputLeavesTheOutputAsItWas) {
   test::ScopedWorkDir dir;
-  test::WriteFile("jwc_temp.txt", "stale");
+  test::WriteFile("jwc_temp.txt", "hq\r\nas the CAD program wrote it\r\n");
   CKavoDoc doc({"/M3"});
   doc.OnNewDocument();
-  EXPECT_EQ(test::ReadFile("jwc_temp.txt"), "");
+  EXPECT_EQ(test::ReadFile("jwc_temp.txt"), "hq\r\nas the CAD program wrote it\r\n");
+  EXPECT_FALSE(test::FileExists("jwc_temp.txt.new"));
+}
+
+TEST(FilterDrawingFileTest, ResultReplacesTheOutput) {
+  test::ScopedWorkDir dir;
+  test::WriteFile("jwc_temp.txt", "hq\r\nold\r\n");
+  test::WriteFile("temp.txt", "hq\r\nnew\r\n");
+  CKavoDoc doc({"/M3"});
+  doc.OnNewDocument();
+  EXPECT_EQ(test::ReadFile("jwc_temp.txt"), "hd\r\nnew\r\n");
+  EXPECT_FALSE(test::FileExists("jwc_temp.txt.new"));
 }
 
 }  // namespace

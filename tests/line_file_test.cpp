@@ -206,5 +206,79 @@ TEST(LineWriterTest, FailingWriteNamesTheFullPath) {
   }
 }
 
+// A replacing writer puts its file in place only when it is closed, whole.
+TEST(LineWriterTest, ReplacingWriterPutsTheFileInPlaceOnlyWhenClosed) {
+  test::ScopedWorkDir dir;
+  test::WriteFile("out.txt", "old\r\n");
+  {
+    LineWriter writer("out.txt", platform::OutputMode::kReplace);
+    writer.WriteLine("new");
+    EXPECT_EQ(test::ReadFile("out.txt"), "old\r\n");
+    writer.Close();
+  }
+  EXPECT_EQ(test::ReadFile("out.txt"), "new\r\n");
+  EXPECT_FALSE(test::FileExists("out.txt.new"));
+}
+
+// Left through a failure, it leaves the old file as it was and no new file behind, even one
+// that has had a block written out.
+TEST(LineWriterTest, ReplacingWriterLeftWithoutCloseLeavesTheOldFile) {
+  test::ScopedWorkDir dir;
+  test::WriteFile("out.txt", "old\r\n");
+  {
+    LineWriter writer("out.txt", platform::OutputMode::kReplace);
+    writer.WriteLines(std::string(1 << 20, 'x'));
+  }
+  EXPECT_EQ(test::ReadFile("out.txt"), "old\r\n");
+  EXPECT_FALSE(test::FileExists("out.txt.new"));
+}
+
+// Where the new file cannot be made, or cannot take the old one's place (a folder is in the
+// way), the failure names the file as the program gave it, and the old one stays.
+TEST(LineWriterTest, ReplacingWriterFailuresNameTheFileAsGiven) {
+  test::ScopedWorkDir dir;
+  std::filesystem::create_directory("made.txt.new");
+  EXPECT_THROW(
+      {
+        try {
+          LineWriter writer("made.txt", platform::OutputMode::kReplace);
+        } catch (const FileError& failure) {
+          EXPECT_EQ(failure.fileName, "made.txt");
+          throw;
+        }
+      },
+      FileError);
+  EXPECT_TRUE(std::filesystem::is_directory("made.txt.new"));
+
+  std::filesystem::create_directory("placed.txt");
+  EXPECT_THROW(
+      {
+        try {
+          LineWriter writer("placed.txt", platform::OutputMode::kReplace);
+          writer.WriteLine("new");
+          writer.Close();
+        } catch (const FileError& failure) {
+          EXPECT_EQ(failure.fileName, "placed.txt");
+          throw;
+        }
+      },
+      FileError);
+  EXPECT_TRUE(std::filesystem::is_directory("placed.txt"));
+  EXPECT_FALSE(test::FileExists("placed.txt.new"));
+}
+
+// A new file left by a run that was killed is no obstacle, and a link there is not followed.
+TEST(LineWriterTest, ReplacingWriterTakesNoLeftOverNewFile) {
+  test::ScopedWorkDir dir;
+  test::WriteFile("elsewhere.txt", "keep\r\n");
+  std::filesystem::create_symlink("elsewhere.txt", "out.txt.new");
+  LineWriter writer("out.txt", platform::OutputMode::kReplace);
+  writer.WriteLine("new");
+  writer.Close();
+  EXPECT_EQ(test::ReadFile("out.txt"), "new\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink("out.txt"));
+  EXPECT_EQ(test::ReadFile("elsewhere.txt"), "keep\r\n");
+}
+
 }  // namespace
 }  // namespace kavo

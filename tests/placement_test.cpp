@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
 #include <string>
 
-#include "app/kavo_doc.h"
+#include "filter/drawing_filter.h"
 
 namespace kavo {
 namespace {
@@ -17,15 +18,23 @@ struct PlaceCase {
   const char* expected;
 };
 
+// A filter whose text height is `height`, set as a drawing sets it: scale 1 for layer group 3,
+// `height` for text class 4, both selected.
+CDrawingFilter FilterWithHeight(const char* mode, double limit, double height) {
+  CDrawingFilter filter(mode, limit, Cp932LeadBytes());
+  std::ostringstream heights;
+  heights.precision(17);
+  heights << "hch 0 0 0 " << height;
+  for (const std::string& record :
+       {std::string("hs 0 0 0 1"), heights.str(), std::string("lg3"), std::string("cn4")}) {
+    filter.FilterRecord(record);
+  }
+  return filter;
+}
+
 std::string Place(const PlaceCase& c) {
-  CKavoDoc doc({});
-  doc.m_strMode = c.mode;
-  doc.m_dLengthLimit = c.limit;
-  doc.m_nLayerGroup = 3;
-  doc.m_nScale[3] = 1;
-  doc.m_nTextClass = 4;
-  doc.CharSize(CKavoDoc::kHeight, 4) = c.height;
-  return std::string(doc.PlaceDimensionText(c.dimensionLine, c.textRecord));
+  CDrawingFilter filter = FilterWithHeight(c.mode, c.limit, c.height);
+  return std::string(filter.PlaceDimensionText(c.dimensionLine, c.textRecord));
 }
 
 void PrintTo(const PlaceCase& c, std::ostream* os) {
@@ -109,14 +118,24 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{kLine, "cs 50 25 0 0 250", "/M3", 150, 5, "cs 50 10 0 0 250"}));
 
 TEST(PlaceDimensionTextTest, ReadsTheHeightOfTheCurrentGroupAndClass) {
-  CKavoDoc doc({});
-  doc.m_strMode = "/M3";
-  doc.m_nScale[15] = 4;
-  doc.CharSize(CKavoDoc::kHeight, 10) = 1.25;
-  doc.CharSize(CKavoDoc::kWidth, 10) = 99;  // width and spacing play no part
-  doc.m_nLayerGroup = 15;
-  doc.m_nTextClass = 10;
-  EXPECT_EQ(doc.PlaceDimensionText(kLine, kText), "cs 50 10 20 0 250");
+  CDrawingFilter filter("/M3", 0, Cp932LeadBytes());
+  for (const char* record : {"hs 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 4", "hch 9 9 9 9 9 9 9 9 9 1.25",
+                             "hcw 9 9 9 9 9 9 9 9 9 99",  // width and spacing play no part
+                             "lgf", "cn10"}) {
+    filter.FilterRecord(record);
+  }
+  EXPECT_EQ(filter.TextHeight(), 5.0);
+  EXPECT_EQ(filter.PlaceDimensionText(kLine, kText), "cs 50 10 20 0 250");
+}
+
+// A block that has had no dimension line of its own: only the half turn, which needs none.
+TEST(PlaceDimensionTextTest, WithoutADimensionLineOnlyTheHalfTurnChangesTheText) {
+  for (const char* mode : {"/M2", "/M3", "/M4"}) {
+    CDrawingFilter filter = FilterWithHeight(mode, 150, 5);
+    EXPECT_EQ(filter.PlaceDimensionText(nullptr, kText), kText) << mode;
+  }
+  CDrawingFilter filter = FilterWithHeight("/M1", 150, 5);
+  EXPECT_EQ(filter.PlaceDimensionText(nullptr, kText), "cs 70 30 -20 0 250");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "platform/platform.h"
+#include "text/line_file.h"
+
 namespace kavo {
 namespace {
 
@@ -36,6 +39,16 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments) {
     info.shellCommand = ShellCommand::kFileOpen;
   }
   return info;
+}
+
+bool OpenDocument(const std::string& path) {
+  try {
+    platform::InputFile file(path);
+  } catch (const FileError& failure) {
+    ReportFileFailure(failure);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kavo

@@ -1,4 +1,5 @@
-// What the framework makes of the program's arguments before any job runs.
+// What the framework makes of the program's arguments before any job runs, and the
+// open-a-document step that both programs (POSIX and Windows) take when they name a file.
 //
 // An argument whose first byte is "/" or "-" is a switch. Only "pt", "p" and "dde" (exactly so)
 // and "Unregister" and "Unregserver" (in any case) after that byte turn the run away from the
@@ -25,5 +26,9 @@ struct CommandLineInfo {
 
 // `arguments` are the process's arguments after the program name.
 CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Opens the document `path` and reads nothing from it: only a file that cannot be opened is
+// news, and it is reported. Returns whether the file opened.
+bool OpenDocument(const std::string& path);
 
 }  // namespace kavo

@@ -1,30 +1,36 @@
 #include "app/kavo_doc.h"
 
 #include <new>
-#include <utility>
 
+#include "app/file_failure_report.h"
+#include "batch/batch_entry.h"
+#include "batch/rewrite_batch_file.h"
+#include "filter/drawing_filter.h"
 #include "platform/platform.h"
+#include "text/line_file.h"
 #include "text/messages.h"
 #include "text/number.h"
 
 namespace kavo {
+namespace {
 
-CKavoDoc::CKavoDoc(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {
-  for (std::size_t b = 0; b < m_leadBytes.size(); ++b) {
-    m_leadBytes[b] = platform::IsLeadByte(static_cast<unsigned char>(b));
-  }
-}
+// The two bytes before the number of a length setting or entry ("/L").
+constexpr std::size_t kLengthPrefix = 2;
 
-bool CKavoDoc::OnNewDocument() {
-  auto argument = [this](std::size_t n) {
-    return n < m_arguments.size() ? m_arguments[n] : std::string();
+}  // namespace
+
+CKavoDoc::CKavoDoc(const std::vector<std::string>& arguments) : m_leadBytes(platform::LeadBytes()) {
+  auto argument = [&arguments](std::size_t n) {
+    return n < arguments.size() ? arguments[n] : std::string();
   };
   m_strMode = argument(0);
   m_strLengthArg = argument(1);
   m_strInput = argument(2);
+}
+
+bool CKavoDoc::OnNewDocument() {
   // The jobs catch only file failures. A line too long for memory ends the run here with a
-  // report instead of an abort, on every platform; unwinding has closed the job's files with
-  // what they hold.
+  // report instead of an abort, on every platform; unwinding has closed the job's files.
   try {
     ApplyLengthArgument();
     FilterDrawingFile();
@@ -35,18 +41,45 @@ bool CKavoDoc::OnNewDocument() {
 }
 
 void CKavoDoc::ApplyLengthArgument() {
-  if (!m_strInput.empty()) {
+  // The CAD program passes the prefix alone when the user just presses Enter at the prompt,
+  // which promises the previous value.
+  if (m_strInput.size() > kLengthPrefix) {
     m_strLengthArg = m_strInput;
     RewriteBatchFile();
   }
-  // The two prefix bytes carry no number.
   const std::string_view setting(m_strLengthArg);
-  m_dLengthLimit = FieldToDouble(setting.size() > 2 ? setting.substr(2) : std::string_view());
+  m_dLengthLimit = FieldToDouble(setting.size() > kLengthPrefix ? setting.substr(kLengthPrefix)
+                                                                : std::string_view());
 }
 
-double CKavoDoc::TextHeight() const {
-  return static_cast<double>(m_nScale[static_cast<std::size_t>(m_nLayerGroup)]) *
-         m_dCharSize[static_cast<std::size_t>(kHeight * kTextClasses + m_nTextClass)];
+void CKavoDoc::FilterDrawingFile() {
+  try {
+    // The new file is made before the input is opened: when it cannot be, nothing is read.
+    LineWriter out("jwc_temp.txt", platform::OutputMode::kReplace);
+    LineReader in("temp.txt");
+    CDrawingFilter filter(m_strMode, m_dLengthLimit, m_leadBytes);
+    filter.FilterLines(in, out);
+    out.Close();
+  } catch (const FileError& failure) {
+    ReportFileFailure(failure);
+  }
+}
+
+void CKavoDoc::RewriteBatchFile() {
+  // The setting goes into lines that cmd will run: refuse anything that could change what
+  // they do.
+  if (!IsSafeBatchEntry(m_strLengthArg)) {
+    platform::ReportError(m_strLengthArg, kBadCharactersWords);
+    return;
+  }
+  try {
+    LineReader in("moto.bat");
+    LineWriter out("saki.bat");
+    RewriteBatchLines(in, out, m_strLengthArg, m_leadBytes);
+    out.Close();
+  } catch (const FileError& failure) {
+    ReportFileFailure(failure);
+  }
 }
 
 }  // namespace kavo

@@ -1,13 +1,6 @@
-// Carrying a new length setting into the batch file for the next run: "moto.bat" is copied
-// line by line to "saki.bat", with its prompt line and its command line rewritten.
-#include <optional>
-#include <string>
-#include <string_view>
+#include "batch/rewrite_batch_file.h"
 
-#include "app/kavo_doc.h"
-#include "batch/batch_entry.h"
-#include "text/line_file.h"
-#include "text/messages.h"
+#include <string>
 
 namespace kavo {
 namespace {
@@ -23,34 +16,23 @@ constexpr std::string_view kCommandTail = " %1";
 
 }  // namespace
 
-void CKavoDoc::RewriteBatchFile() {
-  // The setting goes into lines that cmd will run: refuse anything that could change what
-  // they do.
-  if (!IsSafeBatchEntry(m_strLengthArg)) {
-    platform::ReportError(m_strLengthArg, kBadCharactersWords);
-    return;
-  }
-  const std::string prompt = std::string(kPromptHead) + m_strLengthArg + std::string(kPromptTail);
+void RewriteBatchLines(LineReader& in, LineWriter& out, std::string_view setting,
+                       const LeadByteTable& lead) {
+  const std::string prompt =
+      std::string(kPromptHead) + std::string(setting) + std::string(kPromptTail);
   const std::string command =
-      std::string(kCommandHead) + m_strLengthArg + std::string(kCommandTail);
-
-  try {
-    LineReader in("moto.bat");
-    LineWriter out("saki.bat");
-    std::string_view line;
-    while (in.ReadLine(line)) {
-      SplitFields(line);
-      if (m_strField[1] == "#c") {
-        out.WriteLine(prompt);
-      } else if (m_strField[0] == "kavom.exe") {
-        out.WriteLine(command);
-      } else {
-        out.WriteLine(line);
-      }
+      std::string(kCommandHead) + std::string(setting) + std::string(kCommandTail);
+  FieldTable fields;
+  std::string_view line;
+  while (in.ReadLine(line)) {
+    fields.Split(line, lead);
+    if (fields[1] == "#c") {
+      out.WriteLine(prompt);
+    } else if (fields[0] == "kavom.exe") {
+      out.WriteLine(command);
+    } else {
+      out.WriteLine(line);
     }
-    out.Close();
-  } catch (const FileError& failure) {
-    ReportFileFailure(failure);
   }
 }
 

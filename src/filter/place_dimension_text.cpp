@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "app/kavo_doc.h"
+#include "filter/drawing_filter.h"
 #include "text/number.h"
 #include "text/number_format.h"
 
@@ -21,31 +21,35 @@ double DirectionSign(double x, double y) { return x > 0.0 || (x == 0.0 && y >= 0
 
 }  // namespace
 
-CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(std::string_view line) const {
+CDrawingFilter::DimensionLine CDrawingFilter::ReadDimensionLine(std::string_view line) const {
   std::size_t pos = 0;
   const double x1 = NextFieldToDouble(line, pos, m_leadBytes);
   return ReadDimensionLine(x1, line, pos);
 }
 
-CKavoDoc::DimensionLine CKavoDoc::ReadDimensionLine(double x1, std::string_view line,
-                                                    std::size_t pos) const {
+CDrawingFilter::DimensionLine CDrawingFilter::ReadDimensionLine(double x1, std::string_view line,
+                                                                std::size_t pos) const {
   // A field the line lacks reads as empty, and so as 0.
   double rest[3];
   NextFieldsToDoubles(line, pos, m_leadBytes, rest);
   return {x1, rest[0], rest[1], rest[2]};
 }
 
-std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine,
-                                              std::string_view textRecord) {
+std::string_view CDrawingFilter::PlaceDimensionText(const DimensionLine* dimensionLine,
+                                                    std::string_view textRecord) {
   std::size_t pos = 0;
   NextField(textRecord, pos, m_leadBytes);  // "cs"
   return PlaceDimensionText(dimensionLine, textRecord, pos);
 }
 
-std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine,
-                                              std::string_view textRecord, std::size_t pos) {
-  const auto [x1, y1, x2, y2] = dimensionLine;
+std::string_view CDrawingFilter::PlaceDimensionText(std::string_view dimensionLine,
+                                                    std::string_view textRecord) {
+  const DimensionLine line = ReadDimensionLine(dimensionLine);
+  return PlaceDimensionText(&line, textRecord);
+}
 
+std::string_view CDrawingFilter::PlaceDimensionText(const DimensionLine* dimensionLine,
+                                                    std::string_view textRecord, std::size_t pos) {
   // The record's fields are taken one after the other, in a single scan of the record.
   double read[4];
   NextFieldsToDoubles(textRecord, pos, m_leadBytes, read);
@@ -56,18 +60,18 @@ std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine
   // The whole text, blanks inside it included, so that a moved record loses none of it.
   const std::string_view text = RestOfFields(textRecord, pos, m_leadBytes);
 
-  const double dx = x2 - x1;
-  const double dy = y2 - y1;
-  const double sigma = DirectionSign(dx, dy) * DirectionSign(vx, vy);
-
-  // The mode's digit, "/M1" to "/M4"; any other text moves nothing.
-  const char mode =
-      m_strMode.size() == 3 && m_strMode[0] == '/' && m_strMode[1] == 'M' ? m_strMode[2] : '\0';
+  const char mode = m_cMode;
   std::string_view placed;
   if (mode == '1') {
     placed = TurnDimensionText(ax, ay, vx, vy, text);
     return placed.empty() ? textRecord : placed;
   }
+  if (dimensionLine == nullptr) return textRecord;
+
+  const auto [x1, y1, x2, y2] = *dimensionLine;
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  const double sigma = DirectionSign(dx, dy) * DirectionSign(vx, vy);
 
   // Only a text that runs along its line is moved.
   const double q = std::fabs(dy * vx) - std::fabs(dx * vy);
@@ -98,8 +102,8 @@ std::string_view CKavoDoc::PlaceDimensionText(const DimensionLine& dimensionLine
   return placed.empty() ? textRecord : placed;
 }
 
-std::string_view CKavoDoc::TurnDimensionText(double x, double y, double vx, double vy,
-                                             std::string_view text) {
+std::string_view CDrawingFilter::TurnDimensionText(double x, double y, double vx, double vy,
+                                                   std::string_view text) {
   // The end of the text vector, moved by the text height along its left-hand normal, with
   // the vector reversed: the text's rectangle turned half a turn about its centre.
   const double n = std::sqrt(vx * vx + vy * vy);
@@ -109,8 +113,8 @@ std::string_view CKavoDoc::TurnDimensionText(double x, double y, double vx, doub
   return WriteTextRecord(turnedX, turnedY, -vx, -vy, text);
 }
 
-std::string_view CKavoDoc::WriteTextRecord(double x, double y, double vx, double vy,
-                                           std::string_view text) {
+std::string_view CDrawingFilter::WriteTextRecord(double x, double y, double vx, double vy,
+                                                 std::string_view text) {
   const double numbers[] = {x, y, vx, vy};
   // Room for the longest record first, written through a pointer: no growth checks for every
   // piece. The string only ever grows, so from record to record it is not even filled.

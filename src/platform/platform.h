@@ -3,6 +3,7 @@
 // all of it in whole files; nothing else in the program includes a system header.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,27 +36,45 @@ class InputFile {
   std::string m_strFullPath;
 };
 
-// A file created (or emptied) for sequential binary writing.
+// How an output file takes its place.
+enum class OutputMode {
+  // The file itself is created (or emptied) and written.
+  kDirect,
+  // The bytes go to a new file beside it, the name with ".new" added, which Close() puts in
+  // the file's place in one step (a rename over it). Until then the file keeps what it held;
+  // a new file that is never closed is removed. For a result that must be whole or nothing.
+  kReplace,
+};
+
+// A file for sequential binary writing.
 class OutputFile {
  public:
-  explicit OutputFile(std::string_view name);  // throws FileError{name}
-  ~OutputFile();                               // closes quietly if Close() was not reached
+  // Throws FileError{name}, also when the new file of kReplace cannot be made.
+  explicit OutputFile(std::string_view name, OutputMode mode = OutputMode::kDirect);
+  // Closes quietly if Close() was not reached, and removes the new file of kReplace.
+  ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Writes all `size` bytes or throws FileError{FullPath()}.
   void Write(const char* data, std::size_t size);
-  // Closes the file; throws FileError{FullPath()} when the system reports a failure.
+  // Closes the file, and with kReplace puts it in place: throws FileError{FullPath()} when
+  // the close fails, FileError{name} when the file cannot be put in place (the new file is
+  // then removed).
   void Close();
+  // The full path of the file named, also with kReplace.
   const std::string& FullPath() const { return m_strFullPath; }
 
  private:
   std::intptr_t m_handle;
+  std::string m_strName;     // as the program gave it
+  std::string m_strNewName;  // the new file of kReplace; empty with kDirect
   std::string m_strFullPath;
 };
 
-// True when `byte` starts a double-byte character in the code page the program runs in.
-bool IsLeadByte(unsigned char byte);
+// For each byte value, whether it starts a double-byte character in the code page the
+// program runs in.
+std::array<bool, 256> LeadBytes();
 
 // The one error report: `subject`, ": " and `words` (the program's fixed Shift-JIS text); just
 // `words` when there is no subject.

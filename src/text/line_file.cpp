@@ -87,9 +87,13 @@ bool LineReader::ReadLines(std::string_view& lines) {
   }
 }
 
-LineWriter::LineWriter(std::string_view name) : m_file(name), m_buffer(kBlockSize) {}
+LineWriter::LineWriter(std::string_view name, platform::OutputMode mode)
+    : m_file(name, mode),
+      m_buffer(kBlockSize),
+      m_flushAtEnd(mode == platform::OutputMode::kDirect) {}
 
 LineWriter::~LineWriter() {
+  if (!m_flushAtEnd) return;
   try {
     Flush();
   } catch (const FileError&) {
@@ -135,16 +139,6 @@ void LineWriter::Flush() {
 void LineWriter::Close() {
   Flush();
   m_file.Close();
-}
-
-}  // namespace kavo
-
-#include "text/messages.h"
-
-namespace kavo {
-
-void ReportFileFailure(const FileError& failure) {
-  platform::ReportError(failure.fileName, kFileMissingWords);
 }
 
 }  // namespace kavo

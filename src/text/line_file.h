@@ -67,11 +67,14 @@ class LineReader {
 
 class LineWriter {
  public:
-  // Creates or empties `name`; throws FileError{name} when it cannot.
-  explicit LineWriter(std::string_view name);
+  // Creates or empties `name`, or with OutputMode::kReplace makes the new file that Close()
+  // puts in its place; throws FileError{name} when it cannot.
+  explicit LineWriter(std::string_view name,
+                      platform::OutputMode mode = platform::OutputMode::kDirect);
   // A writer left through a failure (a read of the job's input, say) still writes out what it
   // holds, as far as the file takes it, so every line written before the failure stays; the
-  // job has reported the failure, so a further one is not reported again.
+  // job has reported the failure, so a further one is not reported again. A replacing writer
+  // writes nothing more: its new file is removed and the old one stays as it was.
   ~LineWriter();
 
   // Writes `line` and CR LF. Throws FileError{full path} when a write fails.
@@ -79,7 +82,8 @@ class LineWriter {
   // Writes `lines`, text that already ends every line in CR LF, as it is: a long stretch goes
   // straight to the file without a copy. Throws FileError{full path} when a write fails.
   void WriteLines(std::string_view lines);
-  // Writes out what is buffered and closes the file; throws FileError{full path}.
+  // Writes out what is buffered and closes the file (putting a replacing file in place);
+  // throws FileError as OutputFile::Close does.
   void Close();
 
  private:
@@ -88,14 +92,7 @@ class LineWriter {
   platform::OutputFile m_file;
   ByteBuffer m_buffer;
   std::size_t m_used = 0;
+  bool m_flushAtEnd;  // what the destructor does with the buffered bytes
 };
-
-}  // namespace kavo
-
-namespace kavo {
-
-// The file-failure report: the failing file's name, ": " and "ファイルがありません", in the
-// program's one error report, whatever the cause.
-void ReportFileFailure(const FileError& failure);
 
 }  // namespace kavo

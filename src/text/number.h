@@ -21,6 +21,10 @@ std::int32_t FieldToInt(std::string_view text);
 // magnitude beyond the double range gives infinity of that sign, one below it zero.
 double FieldToDouble(std::string_view text);
 
+// Whether FieldToDouble reads at least one digit from `text`: white space, one sign, then a
+// digit, or a point and a digit ("0", "-0", ".5", "+.5", "5x"; not "", ".", "-", "e5").
+bool HoldsNumber(std::string_view text);
+
 // FieldToDouble(NextField(line, pos, lead)) in one scan: the number is read where the field
 // stands, and `pos` moves past the field as NextField moves it.
 double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead);

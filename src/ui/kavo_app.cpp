@@ -3,43 +3,25 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ui/kavo_document.h"
+#include "ui/kavo_view.h"
+#include "ui/main_frame.h"
 #include "ui/resource.h"
+#include "ui/version_dlg.h"
 
 namespace kavo::ui {
+namespace {
 
+// The process's arguments after the program name, as the run-time library split them.
 std::vector<std::string> ProcessArguments() {
   if (__argc < 1 || __argv == nullptr) return {};
   return std::vector<std::string>(__argv + 1, __argv + __argc);
 }
 
-bool CKavoDocument::OnNewDocument() {
-  if (!CDocument::OnNewDocument()) return false;
-  return m_doc.OnNewDocument();
-}
-
-bool CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
-  if (!CFrameWnd::PreCreateWindow(cs)) return false;
-  // Assigned, not combined: a sizing frame with a system menu and no minimise or maximise box,
-  // the application's title first in the caption.
-  cs.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | FWS_ADDTOTITLE;
-  return true;
-}
-
-int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
-  // No toolbar and no status bar: the frame holds only the view.
-  return CFrameWnd::OnCreate(cs) == -1 ? -1 : 0;
-}
-
-CKavoView::CKavoView() : CFormView(IDD_KAVO_FORM) {}
-
-void CKavoView::OnInitialUpdate() {
-  CFormView::OnInitialUpdate();
-  GetParentFrame()->RecalcLayout();
-  ResizeParentToFit(true);
-}
-
-CVersionDlg::CVersionDlg() : CDialog(IDD_VERSION) {}
+}  // namespace
 
 bool CKavoApp::InitInstance() {
   SetRegistryKey("Local AppWizard-Generated Applications");

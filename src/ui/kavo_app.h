@@ -1,44 +1,18 @@
-// The Windows program's own classes on the small framework: the application with its start-up
-// sequence, the document that runs the job, the main frame, the form view and the version
-// dialog.
+// The program's application and its start-up.
+//
+// InitInstance reads the recent-file list, sets up the document template (CKavoDocument,
+// CMainFrame, CKavoView) and does what the command line asks (ParseCommandLine): the new
+// document, which runs the job, or the named document opened; any other command ends the
+// program at once. Then EndStartup ends the run. The application adds the Help menu's version
+// dialog to the framework's commands.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <windows.h>
 
 #include "app/command_line.h"
-#include "app/kavo_doc.h"
-#include "ui/framework.h"
+#include "ui/win_app.h"
 
 namespace kavo::ui {
-
-// The framework's document around the job's document: the new-document step runs the job.
-class CKavoDocument : public CDocument {
- public:
-  explicit CKavoDocument(std::vector<std::string> arguments) : m_doc(std::move(arguments)) {}
-  bool OnNewDocument() override;
-  CKavoDoc& Job() { return m_doc; }
-
- private:
-  CKavoDoc m_doc;
-};
-
-class CMainFrame : public CFrameWnd {
- public:
-  bool PreCreateWindow(CREATESTRUCTA& cs) override;
-  int OnCreate(LPCREATESTRUCTA cs) override;
-};
-
-class CKavoView : public CFormView {
- public:
-  CKavoView();
-  void OnInitialUpdate() override;
-};
-
-class CVersionDlg : public CDialog {
- public:
-  CVersionDlg();
-};
 
 class CKavoApp : public CWinApp {
  public:
@@ -54,8 +28,5 @@ class CKavoApp : public CWinApp {
  private:
   bool ProcessShellCommand(const CommandLineInfo& info);
 };
-
-// The process's arguments after the program name, as the run-time library split them.
-std::vector<std::string> ProcessArguments();
 
 }  // namespace kavo::ui

@@ -11,6 +11,9 @@
 #define IDR_MAINFRAME 128
 #define IDR_KAVOTYPE 129  // the document icon
 
+// Windows: the control number of the frame's one pane, the view.
+#define IDW_PANE_FIRST 0xE900
+
 // Strings.
 #define IDS_APP_TITLE 57344
 #define IDS_IDLEMESSAGE 57345

@@ -48,6 +48,18 @@ def fifo(path):
     os.mkfifo(path)
 
 
+# "jwc_temp.txt" as the CAD program hands it over, the selection itself. A run that fails must
+# leave it so: the CAD program takes a file that begins "hq" as a filter that did not run, and
+# one that begins "hd" as the new contents of the selection.
+ORIGINAL = crlf(b"hq", b"msg", b"10 20 110 20", b"cs 50 25 20 0 a", b"#")
+NEW = "jwc_temp.txt.new"  # where the result is written until it is whole
+
+
+def with_original(work, *then):
+    write(work + "/jwc_temp.txt", ORIGINAL)
+    return then[-1] if then else None
+
+
 def in_block(*records):
     return crlf(b"hs 2", b"hch 2.5", b"lg0", b"cn1", b"msg", b"10 20 110 20", *records, b"#")
 
@@ -56,8 +68,9 @@ def placed(*records):
     return crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", *records, b"#")
 
 
-# Fault injection for a read that fails after the first block: preloaded, it makes the second
-# read of the file named by $KAVO_FAIL_READ fail with EIO, and notes the bytes it let through.
+# Fault injection, preloaded. A read that fails after the first block: the second read of the
+# file named by $KAVO_FAIL_READ fails with EIO, and the bytes it let through are noted. A full
+# device: from the $KAVO_FAIL_WRITE_AT-th write on, writes to $KAVO_FAIL_WRITE fail with ENOSPC.
 FAIL_READ_SOURCE = r"""
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -89,6 +102,23 @@ ssize_t read(int fd, void* buffer, size_t size) {
   if (got > 0) passed += got;
   return got;
 }
+
+ssize_t write(int fd, const void* buffer, size_t size) {
+  static ssize_t (*real)(int, const void*, size_t);
+  static int count;
+  if (!real) real = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+  const char* name = getenv("KAVO_FAIL_WRITE");
+  char link[64], path[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t length = name ? readlink(link, path, sizeof path - 1) : -1;
+  if (length <= 0) return real(fd, buffer, size);
+  path[length] = 0;
+  if (strcmp(path, name) != 0 || ++count < atoi(getenv("KAVO_FAIL_WRITE_AT"))) {
+    return real(fd, buffer, size);
+  }
+  errno = ENOSPC;
+  return -1;
+}
 """
 _fail_read_library = None
 
@@ -112,6 +142,13 @@ def failing_read(work, name):
             "ASAN_OPTIONS": "verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", "")}
 
 
+def failing_write(work, name, at):
+    """Environment in which writes to work/name fail from the at-th on, as on a full device."""
+    return {"LD_PRELOAD": fail_read_library(), "KAVO_FAIL_WRITE": os.path.join(work, name),
+            "KAVO_FAIL_WRITE_AT": str(at),
+            "ASAN_OPTIONS": "verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", "")}
+
+
 def lines_read(work, name):
     """The whole lines of work/name that came through before the read failed, with CR LF."""
     with open(os.path.join(work, "read.log")) as f:
@@ -123,36 +160,36 @@ def lines_read(work, name):
 
 def rows():
     """(name, setup(work), args, status, stderr (with {cwd} for the folder's path), files)"""
-    yield ("temp.txt is a folder",
-           lambda w: os.mkdir(w + "/temp.txt"),
-           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": b"", "temp.txt": DIR})
-    yield ("a read of temp.txt fails (/proc/self/mem)",
-           lambda w: os.symlink("/proc/self/mem", w + "/temp.txt"),
-           [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": b""})
-    # "temp.txt" is a FIFO here: were it opened, the run would hang and time out.
+    yield ("temp.txt is a folder: jwc_temp.txt is left as it was",
+           lambda w: with_original(w, os.mkdir(w + "/temp.txt")),
+           [b"/M3", b"/L100"], 1, report(b"temp.txt"),
+           {"jwc_temp.txt": ORIGINAL, "temp.txt": DIR, NEW: ABSENT})
+    yield ("a read of temp.txt fails (/proc/self/mem): jwc_temp.txt is left as it was",
+           lambda w: with_original(w, os.symlink("/proc/self/mem", w + "/temp.txt")),
+           [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     # Lines of two lengths, LF only: the input's blocks and the output's blocks never line up.
     many = b"".join(b"line %d\n" % n if n % 3 else b"a longer line %d\n" % n for n in range(200000))
-    yield ("a read of temp.txt fails after the first block: every line before it is written",
-           lambda w: (write(w + "/temp.txt", many), failing_read(w, "temp.txt"))[1],
-           [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"),
-           {"jwc_temp.txt": lambda w: lines_read(w, "temp.txt")})
+    yield ("a read of temp.txt fails after the first block: jwc_temp.txt is left as it was",
+           lambda w: with_original(w, write(w + "/temp.txt", many), failing_read(w, "temp.txt")),
+           [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     yield ("a read of moto.bat fails after the first block: saki.bat keeps every line before it",
            lambda w: (write(w + "/moto.bat", many), failing_read(w, "moto.bat"))[1],
            [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/moto.bat") + report(b"temp.txt"),
            {"saki.bat": lambda w: lines_read(w, "moto.bat")})
-    yield ("jwc_temp.txt is a folder",
-           lambda w: (os.mkdir(w + "/jwc_temp.txt"), fifo(w + "/temp.txt")),
-           [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": DIR})
-    yield ("jwc_temp.txt cannot be created (a link into a missing folder)",
-           lambda w: (os.symlink("no such folder/x", w + "/jwc_temp.txt"), fifo(w + "/temp.txt")),
-           [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"no such folder": ABSENT})
-    yield ("jwc_temp.txt on a full disk (/dev/full), written at the close",
-           lambda w: (os.symlink("/dev/full", w + "/jwc_temp.txt"), write(w + "/temp.txt", DRAWING)),
-           [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {})
-    yield ("jwc_temp.txt on a full disk (/dev/full), failing part-way through a big drawing",
-           lambda w: (os.symlink("/dev/full", w + "/jwc_temp.txt"),
-                      write(w + "/temp.txt", DRAWING * (BIG // len(DRAWING)))),
-           [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {})
+    yield ("jwc_temp.txt is a folder: the result cannot take its place",
+           lambda w: (os.mkdir(w + "/jwc_temp.txt"), write(w + "/temp.txt", DRAWING)),
+           [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": DIR, NEW: ABSENT})
+    # "temp.txt" is a FIFO here: were it opened, the run would hang and time out.
+    yield ("the new file cannot be made (a folder in the way): temp.txt is not read",
+           lambda w: with_original(w, os.mkdir(w + "/" + NEW), fifo(w + "/temp.txt")),
+           [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: DIR})
+    yield ("the disk is full at the first write: jwc_temp.txt is left as it was",
+           lambda w: with_original(w, write(w + "/temp.txt", DRAWING), failing_write(w, NEW, 1)),
+           [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
+    yield ("the disk fills part-way through a big drawing: jwc_temp.txt is left as it was",
+           lambda w: with_original(w, write(w + "/temp.txt", DRAWING * (BIG // len(DRAWING))),
+                                   failing_write(w, NEW, 3)),
+           [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     yield ("moto.bat is a folder: no saki.bat, the filter runs with the new limit",
            lambda w: (os.mkdir(w + "/moto.bat"), write(w + "/temp.txt", DRAWING)),
            [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat"),
@@ -168,11 +205,13 @@ def rows():
                                      write(w + "/temp.txt", DRAWING)),
                [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
                {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
-    # The output is created first, which empties the input; reading it then is refused, so the
-    # run does not pass an empty result off as a good one.
-    yield ("jwc_temp.txt a link to temp.txt: reported, not written as an empty result",
-           lambda w: (write(w + "/temp.txt", DRAWING), os.link(w + "/temp.txt", w + "/jwc_temp.txt")),
-           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": b""})
+    # The result is a new file that takes the name's place: the input under the other name
+    # is read whole and keeps its bytes.
+    for kind, link in [("hard", os.link), ("symbolic", os.symlink)]:
+        yield ("jwc_temp.txt a %s link to temp.txt: temp.txt is read whole and kept" % kind,
+               lambda w, link=link: (write(w + "/temp.txt", DRAWING),
+                                     link(w + "/temp.txt", w + "/jwc_temp.txt")),
+               [b"/M3", b"/L100"], 0, b"", {"jwc_temp.txt": FILTERED, "temp.txt": DRAWING})
     yield ("saki.bat on a full disk (/dev/full)",
            lambda w: (os.symlink("/dev/full", w + "/saki.bat"), write(w + "/moto.bat", MOTO),
                       write(w + "/temp.txt", DRAWING)),
@@ -181,7 +220,7 @@ def rows():
     yield ("moto.bat and temp.txt both missing: two reports, in the order of the jobs",
            lambda w: None,
            [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat") + report(b"temp.txt"),
-           {"saki.bat": ABSENT, "jwc_temp.txt": b""})
+           {"saki.bat": ABSENT, "jwc_temp.txt": ABSENT, NEW: ABSENT})
     # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII.
     for entry in [b"/L80 x", b'/L80"', b"/L80|x", b"/L80>x", b"/L%PATH%", b"/L80^", b"/L8\x82\x4f", b"/L80\t"]:
         yield ("refused entry %r" % entry,
@@ -201,17 +240,17 @@ def rows():
            [b"/M3", b"/L100"], 0, b"",
            {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + fields)})
     # A line longer than the memory the run may have (its address space is limited to 48 MB):
-    # the run ends with a report, not an abort, and the lines before it are written.
+    # the run ends with a report, not an abort, and jwc_temp.txt is left as it was.
     yield ("a line longer than memory",
-           lambda w: (write(w + "/temp.txt", crlf(b"hq", b"abc") + b"x" * (64 * 1024 * 1024)),
-                      {"address space": 48 * 1024 * 1024})[1],
+           lambda w: with_original(w, write(w + "/temp.txt", crlf(b"hq", b"abc") + b"x" * (64 * 1024 * 1024)),
+                                   {"address space": 48 * 1024 * 1024}),
            [b"/M3", b"/L100"], 1, "kavom: メモリが不足しています\n".encode(),
-           {"jwc_temp.txt": crlf(b"hd", b"abc")})
-    huge = b"1" + b"0" * 9999        # 10^9999: infinite as a real, 0 modulo 2^32 as an integer
+           {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
+    huge = b"1" + b"0" * 9999        # 10^9999: infinite as a real
     tiny = b"0." + b"0" * 9998 + b"1"  # 10^-9999: zero
     yield ("numbers of 10,000 digits",
            lambda w: write(w + "/temp.txt", crlf(
-               b"hs " + huge[:-1] + b"2", b"hch 2.5", b"lg0", b"cn1", b"msg", b"10 20 110 20",
+               b"hs 2 " + huge, b"hch 2.5", b"lg0", b"cn1", b"msg", b"10 20 110 20",
                b"cs 50 25 20 " + tiny + b" a", b"cs 50 25 " + huge + b" 0 b", huge + b" 0 0 0",
                b"cs 50 25 20 0 c", b"#")),
            [b"/M3", b"/L100"], 0, b"",

@@ -48,7 +48,7 @@ def run(args, cwd):
     return subprocess.run(args, cwd=cwd, capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
 
 
-def check_mode(kavom, preview, example, mode, work):
+def check_mode(kavom, preview, example, mode, work, texts=("穴", "平面図")):
     failures = []
     shutil.copy(example, os.path.join(work, "temp.txt"))
     result = run([kavom, mode, "/L100"], work)
@@ -88,8 +88,8 @@ def check_mode(kavom, preview, example, mode, work):
         new_y = sum(y for _, y in corners(polygons(first, "after")[0])) / 4
         if not new_y > old_y:
             failures.append("/M3: the first text moved up the picture (%.2f -> %.2f)" % (old_y, new_y))
-    texts = "".join("".join(t.itertext()) for t in root.iter(SVG + "text"))
-    if "穴" not in texts or "平面図" not in texts:
+    drawn = "".join("".join(t.itertext()) for t in root.iter(SVG + "text"))
+    if any(text not in drawn for text in texts):
         failures.append("%s: the Shift-JIS texts are not in the picture as UTF-8" % mode)
     return failures
 
@@ -105,6 +105,16 @@ def main():
     for mode in ("/M1", "/M2", "/M3", "/M4"):
         with tempfile.TemporaryDirectory(prefix="kavo-preview-") as work:
             failures += check_mode(options.kavom, options.preview, options.example, mode, work)
+
+    # The text class of "cn1" and a double-byte character is 1: four characters, five bytes. The
+    # picture must draw the text as high as the run placed it (1, not the free size 3.5), or
+    # the half turn would seem to leave its rectangle.
+    with tempfile.TemporaryDirectory(prefix="kavo-preview-") as work:
+        drawing = os.path.join(work, "drawing.txt")
+        with open(drawing, "wb") as f:
+            f.write(b"\r\n".join([b"hs 1", b"hch 1", b"cn0 1 3.5 3", b"cn1\x82\xa0", b"msg",
+                                  b"10 20 110 20", b"cs 50 25 20 0 250", b"#", b""]))
+        failures += check_mode(options.kavom, options.preview, drawing, "/M1", work, texts=())
 
     with tempfile.TemporaryDirectory(prefix="kavo-preview-") as work:
         # An output that lacks a text of the input is not that input's run.

@@ -1,6 +1,7 @@
 // Binary files on POSIX. As on Windows, where the share modes see to it, the program never
 // writes a file that it is reading, nor reads one that it is writing: a link can give one file
-// two names, and creating the output would empty the input before it is read.
+// two names, and creating the output would empty the input before it is read. A replacing
+// output is written as a new file and renamed over the old one when it is complete.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,11 +88,34 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
   }
 }
 
-OutputFile::OutputFile(std::string_view name)
-    : m_handle(OpenOrThrow(name, O_WRONLY | O_CREAT, true)), m_strFullPath(FullPathOf(name)) {}
+namespace {
+
+std::intptr_t OpenOutput(const std::string& name, const std::string& newName) {
+  if (newName.empty()) return OpenOrThrow(name, O_WRONLY | O_CREAT, true);
+  // A new file left by a run that was killed goes first: the new file must be one of this
+  // run's own, not a link that the rename would put in the output's place.
+  if (::unlink(newName.c_str()) != 0 && errno != ENOENT) throw FileError{name};
+  try {
+    return OpenOrThrow(newName, O_WRONLY | O_CREAT | O_EXCL, true);
+  } catch (const FileError&) {
+    throw FileError{name};
+  }
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string_view name, OutputMode mode)
+    : m_handle(-1),
+      m_strName(name),
+      m_strNewName(mode == OutputMode::kReplace ? m_strName + ".new" : std::string()),
+      m_strFullPath(FullPathOf(name)) {
+  m_handle = OpenOutput(m_strName, m_strNewName);
+}
 
 OutputFile::~OutputFile() {
-  if (m_handle >= 0) CloseQuietly(static_cast<int>(m_handle));
+  if (m_handle < 0) return;
+  CloseQuietly(static_cast<int>(m_handle));
+  if (!m_strNewName.empty()) ::unlink(m_strNewName.c_str());
 }
 
 void OutputFile::Write(const char* data, std::size_t size) {
@@ -110,7 +134,15 @@ void OutputFile::Close() {
   const int fd = static_cast<int>(m_handle);
   m_handle = -1;
   Forget(fd);
-  if (::close(fd) != 0) throw FileError{m_strFullPath};
+  const bool closed = ::close(fd) == 0;
+  if (m_strNewName.empty()) {
+    if (!closed) throw FileError{m_strFullPath};
+    return;
+  }
+  if (!closed || ::rename(m_strNewName.c_str(), m_strName.c_str()) != 0) {
+    ::unlink(m_strNewName.c_str());
+    throw FileError{closed ? m_strName : m_strFullPath};
+  }
 }
 
 }  // namespace kavo::platform

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/file_failure_report.h"
 #include "app/kavo_doc.h"
 #include "platform/platform.h"
-#include "text/line_file.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -14,17 +14,12 @@ int main(int argc, char** argv) {
   const kavo::CommandLineInfo info = kavo::ParseCommandLine(arguments);
   switch (info.shellCommand) {
     case kavo::ShellCommand::kFileNew: {
-      kavo::CKavoDoc document(std::move(arguments));
+      kavo::CKavoDoc document(arguments);
       document.OnNewDocument();
       break;
     }
     case kavo::ShellCommand::kFileOpen:
-      // The document opens and reads nothing; only a file that cannot be opened is news.
-      try {
-        kavo::platform::InputFile file(info.fileName);
-      } catch (const kavo::FileError& failure) {
-        kavo::ReportFileFailure(failure);
-      }
+      kavo::OpenDocument(info.fileName);
       break;
     case kavo::ShellCommand::kOther:
       break;

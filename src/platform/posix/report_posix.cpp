@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "text/fields.h"
 
 namespace kavo::platform {
 namespace {
@@ -42,7 +41,12 @@ std::string FromShiftJis(std::string_view words) {
 
 }  // namespace
 
-bool IsLeadByte(unsigned char byte) { return Cp932LeadBytes()[byte]; }
+std::array<bool, 256> LeadBytes() {
+  // Shift-JIS (code page 932): 0x81-0x9F and 0xE0-0xFC.
+  std::array<bool, 256> table{};
+  for (int b = 0x81; b <= 0xFC; ++b) table[static_cast<std::size_t>(b)] = b <= 0x9F || b >= 0xE0;
+  return table;
+}
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;

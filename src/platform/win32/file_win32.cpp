@@ -1,6 +1,7 @@
 // Binary files on Win32. Nobody else may write a file while the program has it open; a file
 // being read may still be read by others too, since the command processor running the batch
-// file can keep that very file open for reading while the program rewrites it.
+// file can keep that very file open for reading while the program rewrites it. A replacing
+// output is written as a new file and moved over the old one when it is complete.
 #include <windows.h>
 
 #include <string>
@@ -53,12 +54,23 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
   return got;
 }
 
-OutputFile::OutputFile(std::string_view name)
-    : m_handle(OpenOrThrow(std::string(name), GENERIC_WRITE, 0, CREATE_ALWAYS)),
-      m_strFullPath(FullPathOf(std::string(name))) {}
+OutputFile::OutputFile(std::string_view name, OutputMode mode)
+    : m_handle(kClosed),
+      m_strName(name),
+      m_strNewName(mode == OutputMode::kReplace ? m_strName + ".new" : std::string()),
+      m_strFullPath(FullPathOf(m_strName)) {
+  try {
+    m_handle = OpenOrThrow(m_strNewName.empty() ? m_strName : m_strNewName, GENERIC_WRITE, 0,
+                           CREATE_ALWAYS);
+  } catch (const FileError&) {
+    throw FileError{m_strName};
+  }
+}
 
 OutputFile::~OutputFile() {
-  if (m_handle != kClosed) CloseHandle(AsHandle(m_handle));
+  if (m_handle == kClosed) return;
+  CloseHandle(AsHandle(m_handle));
+  if (!m_strNewName.empty()) DeleteFileA(m_strNewName.c_str());
 }
 
 void OutputFile::Write(const char* data, std::size_t size) {
@@ -76,7 +88,17 @@ void OutputFile::Write(const char* data, std::size_t size) {
 void OutputFile::Close() {
   const HANDLE handle = AsHandle(m_handle);
   m_handle = kClosed;
-  if (!CloseHandle(handle)) throw FileError{m_strFullPath};
+  const bool closed = CloseHandle(handle) != 0;
+  if (m_strNewName.empty()) {
+    if (!closed) throw FileError{m_strFullPath};
+    return;
+  }
+  // Fails, and leaves the old file as it was, where another program holds it open or it is
+  // read-only.
+  if (!closed || !MoveFileExA(m_strNewName.c_str(), m_strName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(m_strNewName.c_str());
+    throw FileError{closed ? m_strName : m_strFullPath};
+  }
 }
 
 }  // namespace kavo::platform

@@ -16,7 +16,13 @@ HWND g_owner = nullptr;
 
 void SetReportOwner(HWND owner) { g_owner = owner; }
 
-bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(CP_ACP, byte) != 0; }
+std::array<bool, 256> LeadBytes() {
+  std::array<bool, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    table[static_cast<std::size_t>(b)] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(b)) != 0;
+  }
+  return table;
+}
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;

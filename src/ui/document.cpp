@@ -1,0 +1,72 @@
+#include "ui/document.h"
+
+#include "app/command_line.h"
+#include "platform/platform.h"
+#include "text/line_file.h"
+#include "ui/file_dialog.h"
+#include "ui/frame_wnd.h"
+#include "ui/path_name.h"
+#include "ui/resource.h"
+#include "ui/win_app.h"
+
+namespace kavo::ui {
+
+bool CDocument::OnCmdMsg(UINT id, bool execute) {
+  switch (id) {
+    case ID_FILE_SAVE:
+      if (execute) OnFileSave();
+      return true;
+    case ID_FILE_SAVE_AS:
+      if (execute) OnFileSaveAs();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CDocument::OnNewDocument() {
+  m_strPathName.clear();
+  return true;
+}
+
+bool CDocument::OnOpenDocument(const std::string& path) { return OpenDocument(path); }
+
+bool CDocument::OnSaveDocument(const std::string& path) {
+  try {
+    platform::OutputFile file(path);
+    file.Close();
+  } catch (const FileError& failure) {
+    ReportFileFailure(failure);
+    return false;
+  }
+  return true;
+}
+
+void CDocument::SetTitle(const std::string& title) {
+  m_strTitle = title;
+  if (m_pFrame != nullptr) m_pFrame->OnUpdateFrameTitle();
+}
+
+void CDocument::SetPathName(const std::string& path, bool addToRecent) {
+  m_strPathName = FullPathName(path);
+  SetTitle(FileNamePart(m_strPathName));
+  if (addToRecent && AfxGetApp() != nullptr) AfxGetApp()->AddToRecentFileList(m_strPathName);
+}
+
+void CDocument::OnFileSave() { DoSave(m_strPathName.empty()); }
+
+void CDocument::OnFileSaveAs() { DoSave(true); }
+
+bool CDocument::DoSave(bool askForName) {
+  std::string name = m_strPathName;
+  if (askForName) {
+    name = AskFileName(MainWindowHandle(), FileDialog::kSave, IDS_SAVEFILE,
+                       m_strPathName.empty() ? m_strTitle : m_strPathName);
+    if (name.empty()) return false;
+  }
+  if (!OnSaveDocument(name)) return false;
+  SetPathName(name);
+  return true;
+}
+
+}  // namespace kavo::ui

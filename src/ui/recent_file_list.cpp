@@ -1,0 +1,61 @@
+#include "ui/recent_file_list.h"
+
+#include <windows.h>
+
+#include <utility>
+
+#include "ui/path_name.h"
+
+namespace kavo::ui {
+
+void CRecentFileList::Add(const std::string& path) {
+  for (std::size_t i = 0; i < m_files.size(); ++i) {
+    if (lstrcmpiA(m_files[i].c_str(), path.c_str()) == 0) {
+      m_files.erase(m_files.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  m_files.insert(m_files.begin(), path);
+  if (m_files.size() > m_nSize) m_files.resize(m_nSize);
+}
+
+void CRecentFileList::Remove(std::size_t index) {
+  if (index < m_files.size()) m_files.erase(m_files.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void CRecentFileList::ReadList(const std::function<std::string(const std::string&)>& read) {
+  m_files.clear();
+  for (std::size_t n = 1; n <= m_nSize; ++n) {
+    std::string path = read("File" + std::to_string(n));
+    if (!path.empty()) m_files.push_back(std::move(path));
+  }
+}
+
+void CRecentFileList::WriteList(
+    const std::function<void(const std::string&, const std::string&)>& write) const {
+  for (std::size_t n = 1; n <= m_nSize; ++n) {
+    write("File" + std::to_string(n), n <= m_files.size() ? m_files[n - 1] : std::string());
+  }
+}
+
+std::string CRecentFileList::MenuText(std::size_t index) const {
+  std::string name = m_files[index];
+  if (name.size() > 30) {
+    // The folders give way first: the root, "...", and the file's own name.
+    const std::string file = FileNamePart(name);
+    const std::size_t root = name.find('\\');
+    std::string shortened =
+        root != std::string::npos ? name.substr(0, root + 1) + "...\\" + file : file;
+    name = shortened.size() <= 30 ? shortened : file;
+  }
+  std::string text(1, '&');
+  text += std::to_string(index + 1);
+  text += ' ';
+  for (const char c : name) {
+    if (c == '&') text += '&';  // a literal ampersand, not a mnemonic
+    text += c;
+  }
+  return text;
+}
+
+}  // namespace kavo::ui

@@ -1,0 +1,13 @@
+// The version dialog of the Help menu (IDD_VERSION): the icon, the name and version, OK.
+#pragma once
+
+#include "ui/dialog.h"
+
+namespace kavo::ui {
+
+class CVersionDlg : public CDialog {
+ public:
+  CVersionDlg();
+};
+
+}  // namespace kavo::ui

@@ -1,0 +1,1 @@
+kavom.exe /M4 /L150 %1
