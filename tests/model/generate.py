@@ -522,4 +522,9 @@ def case(rng, mode_kind, entry_kind):
         files["jwc_temp.txt"] = b"old output\r\n"
     elif r < 0.11:
         files["jwc_temp.txt"] = None
+    r = rng.random()
+    if r < 0.03:
+        files["jwc_temp.txt.new"] = b"left by a run that was killed\r\n"
+    elif r < 0.04:
+        files["jwc_temp.txt.new"] = None
     return args, files

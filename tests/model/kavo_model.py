@@ -15,6 +15,7 @@ PROMPT_HEAD = "REM #c \u5bf8\u6cd5\u9577\u3055\u6307\u5b9a (\u7121\u6307\u5b9a--
 PROMPT_TAIL = b") --> :/_/L"
 COMMAND_HEAD = b"kavom.exe /M4 "
 COMMAND_TAIL = b" %1"
+NEW_OUTPUT = "jwc_temp.txt.new"
 SAFE_ENTRY = re.compile(rb"[A-Za-z0-9/+.\-]*\Z")
 assert len(PROMPT_HEAD) == 37
 
@@ -291,11 +292,17 @@ def run(args, files):
         else:
             files["saki.bat"] = rewrite_batch(setting, files["moto.bat"])
     doc = Doc(mode, setting)
-    if "jwc_temp.txt" in files and files["jwc_temp.txt"] is None:
-        reports.append(b"jwc_temp.txt")
+    # The result is written as a new file beside "jwc_temp.txt" and put in its place only when
+    # whole: a run that fails leaves "jwc_temp.txt" as it was, and no new file behind.
+    if files.get(NEW_OUTPUT, b"") is None:
+        reports.append(b"jwc_temp.txt")  # the new file cannot be made: temp.txt is not read
     elif not isinstance(files.get("temp.txt"), bytes):
-        files["jwc_temp.txt"] = b""
+        files.pop(NEW_OUTPUT, None)
         reports.append(b"temp.txt")
+    elif "jwc_temp.txt" in files and files["jwc_temp.txt"] is None:
+        files.pop(NEW_OUTPUT, None)
+        reports.append(b"jwc_temp.txt")  # the new file cannot take a folder's place
     else:
+        files.pop(NEW_OUTPUT, None)
         files["jwc_temp.txt"] = filter_drawing(doc, files["temp.txt"])
     return files, reports, 1 if reports else 0
