@@ -2,6 +2,7 @@
 REM #jww
 REM #cd
 REM #h1
+REM #g1
 REM #e
 @echo off
 copy /y jwc_temp.txt temp.txt >nul

@@ -2,6 +2,7 @@
 REM #jww
 REM #cd
 REM #h1
+REM #g1
 REM #c 寸法長さ指定 (無指定-->前回値 /L100) --> :/_/L
 REM #e
 @echo off

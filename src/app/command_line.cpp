@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "app/file_failure_report.h"
 #include "platform/platform.h"
-#include "text/line_file.h"
 
 namespace kavo {
 namespace {

@@ -1,8 +1,8 @@
 #include "ui/document.h"
 
 #include "app/command_line.h"
+#include "app/file_failure_report.h"
 #include "platform/platform.h"
-#include "text/line_file.h"
 #include "ui/file_dialog.h"
 #include "ui/frame_wnd.h"
 #include "ui/path_name.h"

@@ -2,8 +2,8 @@
 """Checks what the zip ships beside kavom.exe: the batch files and the usage notes.
 
 Every batch file: Shift-JIS with CR LF, the description line first, the directive lines up to
-"REM #e", then the copy of jwc_temp.txt to temp.txt before the one kavom.exe line with its
-mode. moto.bat: its prompt and command lines are the rewriter's own, so that the native kavom,
+"REM #e" (REM #g1 right after REM #h1, so that every layer group of the range comes), then the
+copy of jwc_temp.txt to temp.txt before the one kavom.exe line with its mode. moto.bat: its prompt and command lines are the rewriter's own, so that the native kavom,
 given moto.bat's own setting as a new entry, writes saki.bat byte for byte as moto.bat; given
 another entry, it writes a saki.bat that passes every check of a moto.bat again and whose
 command line starts the next run with the new setting. The usage notes: Shift-JIS with CR LF,
@@ -50,6 +50,10 @@ def check_batch(name, data, mode):
             problems.append("%s: no %s before REM #e" % (name, wanted.decode()))
     if not any(d.startswith(b"REM #h") for d in directives):
         problems.append("%s: no REM #h (how the elements are chosen)" % name)
+    # Without it the CAD program hands over only the write layer group's part of the range.
+    h = next((n for n, d in enumerate(directives) if d.startswith(b"REM #h")), None)
+    if h is None or directives[h + 1:h + 2] != [b"REM #g1"]:
+        problems.append("%s: REM #g1 (every layer group) must follow REM #h1" % name)
     for d in directives:
         if not d.startswith(b"REM ") or b"#" not in d[:10]:
             problems.append("%s: %r among the directives is none" % (name, d))

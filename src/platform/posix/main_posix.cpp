@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/file_failure_report.h"
 #include "app/kavo_doc.h"
 #include "platform/platform.h"
 
