@@ -73,6 +73,29 @@ CDrawingFilter::CDrawingFilter(std::string_view mode, double lengthLimit, const 
                   : '\0'),
       m_dLengthLimit(lengthLimit) {}
 
+// Inline, like the rest of the record's look: a call each costs 1 % on a dimension-heavy
+// drawing.
+inline void CDrawingFilter::TakeLayerGroup(std::string_view line, std::size_t pos) {
+  m_nLayerGroup = LayerGroupOf(LastCharacter(NextField(line, pos, m_leadBytes), m_leadBytes));
+}
+
+inline void CDrawingFilter::TakeTextClass(std::string_view line, std::size_t pos) {
+  const std::string_view keyword = NextField(line, pos, m_leadBytes);
+  // A class keyword is "cn" and at most two more characters ("cn10"); a longer word that
+  // begins "cn" selects nothing.
+  if (CharacterCount(keyword, m_leadBytes) > 4) return;
+  // A class outside the table names no class: the record passes and nothing changes.
+  const std::int32_t textClass = FieldToInt(keyword.substr(2));
+  if (textClass < 0 || textClass >= kTextClasses) return;
+  m_nTextClass = textClass;
+  if (textClass == 0) {
+    m_strField.Split(line, m_leadBytes);
+    CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
+    CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
+    CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
+  }
+}
+
 CDrawingFilter::Outcome CDrawingFilter::FilterRecord(std::string_view line) {
   // Most records are decided by their keyword alone; the whole line is split only where
   // further fields are read.
@@ -132,27 +155,6 @@ CDrawingFilter::Outcome CDrawingFilter::FilterRecord(std::string_view line) {
   if (IsPrefix(rest, 'l', 'g')) TakeLayerGroup(line, pos);
   if (IsPrefix(rest, 'c', 'n')) TakeTextClass(line, pos);
   return {Outcome::kAsRead, {}};
-}
-
-void CDrawingFilter::TakeLayerGroup(std::string_view line, std::size_t pos) {
-  m_nLayerGroup = LayerGroupOf(LastCharacter(NextField(line, pos, m_leadBytes), m_leadBytes));
-}
-
-void CDrawingFilter::TakeTextClass(std::string_view line, std::size_t pos) {
-  const std::string_view keyword = NextField(line, pos, m_leadBytes);
-  // A class keyword is "cn" and at most two more characters ("cn10"); a longer word that
-  // begins "cn" selects nothing.
-  if (CharacterCount(keyword, m_leadBytes) > 4) return;
-  // A class outside the table names no class: the record passes and nothing changes.
-  const std::int32_t textClass = FieldToInt(keyword.substr(2));
-  if (textClass < 0 || textClass >= kTextClasses) return;
-  m_nTextClass = textClass;
-  if (textClass == 0) {
-    m_strField.Split(line, m_leadBytes);
-    CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
-    CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
-    CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
-  }
 }
 
 double CDrawingFilter::TextHeight() const {

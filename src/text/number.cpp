@@ -298,11 +298,4 @@ void NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByte
   for (double& value : values) value = ReadField(line, pos, lead);
 }
 
-bool HoldsNumber(std::string_view text) {
-  std::size_t i = SkipSpace(text);
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i < text.size() && text[i] == '.') ++i;
-  return i < text.size() && IsDigit(text[i]);
-}
-
 }  // namespace kavo

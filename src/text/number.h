@@ -23,7 +23,14 @@ double FieldToDouble(std::string_view text);
 
 // Whether FieldToDouble reads at least one digit from `text`: white space, one sign, then a
 // digit, or a point and a digit ("0", "-0", ".5", "+.5", "5x"; not "", ".", "-", "e5").
-bool HoldsNumber(std::string_view text);
+// Inline: the pass asks it of every record in a dimension figure.
+inline bool HoldsNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
 
 // FieldToDouble(NextField(line, pos, lead)) in one scan: the number is read where the field
 // stands, and `pos` moves past the field as NextField moves it.

@@ -3,8 +3,9 @@
 
 A case is a folder:
   args       the arguments, one per line (bytes as they are; a missing file means none)
-  in/        files copied into an empty working folder before the run
-  expected/  files that must be in the folder afterwards, byte for byte
+  in/        files (and folders) copied into an empty working folder before the run
+  expected/  files that must be in the folder afterwards, byte for byte (in folders: the
+             folder must be there, holding them)
   absent     names, one per line, that must not exist afterwards
   status     the exit status of the native program (default 0)
   stderr     the native program's standard error, byte for byte (LANG=C.UTF-8)
@@ -74,8 +75,7 @@ def run_case(kavom, case, wine=None, probe=None):
     with tempfile.TemporaryDirectory(prefix="kavo-e2e-") as work:
         source = os.path.join(case, "in")
         if os.path.isdir(source):
-            for name in os.listdir(source):
-                shutil.copy(os.path.join(source, name), os.path.join(work, name))
+            shutil.copytree(source, work, dirs_exist_ok=True)
         args = read_lines(os.path.join(case, "args"))
         if wine:
             run_under_wine(wine, probe, kavom, args, work, case, failures)
@@ -103,8 +103,11 @@ def run_native(kavom, args, work, case, failures):
 
 def compare_outputs(work, case, failures):
     expected_dir = os.path.join(case, "expected")
-    if os.path.isdir(expected_dir):
-        for name in sorted(os.listdir(expected_dir)):
+    expected_files = []
+    for folder, _, files in os.walk(expected_dir):
+        expected_files += [os.path.relpath(os.path.join(folder, f), expected_dir) for f in files]
+    if expected_files:
+        for name in sorted(expected_files):
             want = open(os.path.join(expected_dir, name), "rb").read()
             path = os.path.join(work, name)
             if not os.path.exists(path):

@@ -1,8 +1,9 @@
+#include "batch/rewrite_batch_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/kavo_doc.h"
 #include "batch/batch_entry.h"
 #include "test_util.h"
 
@@ -37,55 +38,20 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"/L80=", false}, EntryCase{"/L\x82\x4F", false},  // Shift-JIS digit
                     EntryCase{"/L\xA0", false}));
 
-TEST(RewriteBatchFileTest, RewritesThePromptAndTheCommandLine) {
+TEST(RewriteBatchLinesTest, RewritesThePromptAndTheCommandLine) {
   test::ScopedWorkDir dir;
   test::WriteFile("moto.bat", "@echo off\r\nREM #c old prompt\r\nkavom.exe /M2 x y\r\na b c\r\n");
-  CKavoDoc doc({"/M4", "/L80"});
-  doc.RewriteBatchFile();
+  {
+    LineReader in("moto.bat");
+    LineWriter out("saki.bat");
+    RewriteBatchLines(in, out, "/L80", Cp932LeadBytes());
+    out.Close();
+  }
   EXPECT_EQ(test::ReadFile("saki.bat"),
             "@echo off\r\n"
             "REM #c \x90\xA1\x96\x40\x92\xB7\x82\xB3\x8E\x77\x92\xE8 (\x96\xB3\x8E\x77\x92\xE8-->"
             "\x91\x4F\x89\xF1\x92\x6C /L80) --> :/_/L\r\n"
             "kavom.exe /M4 /L80 %1\r\na b c\r\n");
-}
-
-TEST(ApplyLengthArgumentTest, TakesTheLimitFromTheSettingInForce) {
-  struct Row {
-    const char* setting;
-    const char* input;
-    double limit;
-    const char* settingAfter;
-  };
-  const Row rows[] = {
-      {"/L12.5", "", 12.5, "/L12.5"},
-      {"/L12.5", "/L7", 7.0, "/L7"},
-      {"/L12.5", "/L", 12.5, "/L12.5"},  // the prefix alone: nothing typed, the previous value
-      {"/L12.5", "/", 12.5, "/L12.5"},
-      {"/L", "", 0.0, "/L"},
-      {"", "", 0.0, ""},
-      {"\x82\x50"
-       "2",
-       "", 2.0,
-       "\x82\x50"
-       "2"},  // bytes are counted, not characters
-  };
-  for (const Row& row : rows) {
-    test::ScopedWorkDir dir;
-    CKavoDoc doc({"/M4", row.setting, row.input});
-    doc.ApplyLengthArgument();
-    EXPECT_EQ(doc.LengthLimit(), row.limit) << row.setting << " " << row.input;
-    EXPECT_EQ(doc.LengthSetting(), row.settingAfter);
-  }
-}
-
-// "/L" alone is what the CAD program passes when the user just presses Enter.
-TEST(ApplyLengthArgumentTest, ThePrefixAloneWritesNoBatchFile) {
-  test::ScopedWorkDir dir;
-  test::WriteFile("moto.bat", "kavom.exe /M4 /L100 %1\r\n");
-  CKavoDoc doc({"/M4", "/L100", "/L"});
-  doc.ApplyLengthArgument();
-  EXPECT_FALSE(test::FileExists("saki.bat"));
-  EXPECT_EQ(doc.LengthLimit(), 100.0);
 }
 
 }  // namespace

@@ -1,22 +1,28 @@
+#include "filter/drawing_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "app/kavo_doc.h"
 #include "test_util.h"
 
 namespace kavo {
 namespace {
 
-// Runs the pass over `input` (lines joined by LF) in a fresh folder; returns "jwc_temp.txt"
-// with its CR LF turned back into LF for readable expectations.
+// Runs the pass over `input` (lines joined by LF) with the length limit 0; returns what it
+// writes with its CR LF turned back into LF for readable expectations.
 std::string Filter(const std::string& input, const std::string& mode) {
   test::ScopedWorkDir dir;
-  test::WriteFile("temp.txt", input);
-  CKavoDoc doc({mode});
-  doc.OnNewDocument();
-  std::string output = test::ReadFile("jwc_temp.txt");
+  test::WriteFile("in.txt", input);
+  {
+    LineReader in("in.txt");
+    LineWriter out("out.txt");
+    CDrawingFilter filter(mode, 0.0, Cp932LeadBytes());
+    filter.FilterLines(in, out);
+    out.Close();
+  }
+  std::string output = test::ReadFile("out.txt");
   std::string lf;
   for (std::size_t i = 0; i < output.size(); ++i) {
     if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;
@@ -138,27 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "msg\ncs 11 2 -10 0 T\n#\n"},
         PassCase{"msg\ncs 1 2 10 0 T\n#\n", "/M3",
                  "msg\ncs 1 2 10 0 T\n#\n"}));  // no line: no move
-
-// The CAD program takes a file that still begins "hq" as a filter that did not run, and one
-// that begins "hd" as the new contents of the selection: a failed run must leave its own.
-TEST(FilterDrawingFileTest, MissingInputLeavesTheOutputAsItWas) {
-  test::ScopedWorkDir dir;
-  test::WriteFile("jwc_temp.txt", "hq\r\nas the CAD program wrote it\r\n");
-  CKavoDoc doc({"/M3"});
-  doc.OnNewDocument();
-  EXPECT_EQ(test::ReadFile("jwc_temp.txt"), "hq\r\nas the CAD program wrote it\r\n");
-  EXPECT_FALSE(test::FileExists("jwc_temp.txt.new"));
-}
-
-TEST(FilterDrawingFileTest, ResultReplacesTheOutput) {
-  test::ScopedWorkDir dir;
-  test::WriteFile("jwc_temp.txt", "hq\r\nold\r\n");
-  test::WriteFile("temp.txt", "hq\r\nnew\r\n");
-  CKavoDoc doc({"/M3"});
-  doc.OnNewDocument();
-  EXPECT_EQ(test::ReadFile("jwc_temp.txt"), "hd\r\nnew\r\n");
-  EXPECT_FALSE(test::FileExists("jwc_temp.txt.new"));
-}
 
 }  // namespace
 }  // namespace kavo
