@@ -39,8 +39,8 @@ std::int32_t LayerGroupOf(std::string_view last) {
 // it is, without a further look.
 constexpr LineStartTable kKeywordStarts{"hq", "hs", "hc", "lg", "cn", "ms"};
 
-// Whether a field that begins with `c` can read as a number other than 0: white space, a
-// sign, a point or a digit must come first. No keyword begins so.
+// Whether a field that begins with `c` can hold a number: white space, a sign, a point or a
+// digit must come first. No keyword begins so.
 bool MayStartNumber(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || (c >= '\t' && c <= '\r');
 }
@@ -63,15 +63,17 @@ bool IsPrefix(std::string_view rest, char a, char b) {
   return rest.size() >= 2 && rest[0] == a && rest[1] == b;
 }
 
+// The digit of "/M1" to "/M4", exactly so written; 0 for any other mode, which moves nothing.
+char ModeDigit(std::string_view mode) {
+  const bool known =
+      mode.size() == 3 && mode[0] == '/' && mode[1] == 'M' && mode[2] >= '1' && mode[2] <= '4';
+  return known ? mode[2] : '\0';
+}
+
 }  // namespace
 
 CDrawingFilter::CDrawingFilter(std::string_view mode, double lengthLimit, const LeadByteTable& lead)
-    : m_leadBytes(lead),
-      m_cMode(mode.size() == 3 && mode[0] == '/' && mode[1] == 'M' && mode[2] >= '1' &&
-                      mode[2] <= '4'
-                  ? mode[2]
-                  : '\0'),
-      m_dLengthLimit(lengthLimit) {}
+    : m_leadBytes(lead), m_cMode(ModeDigit(mode)), m_dLengthLimit(lengthLimit) {}
 
 // Inline, like the rest of the record's look: a call each costs 1 % on a dimension-heavy
 // drawing.

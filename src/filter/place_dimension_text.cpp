@@ -60,7 +60,7 @@ std::string_view CDrawingFilter::PlaceDimensionText(const DimensionLine* dimensi
   // The whole text, blanks inside it included, so that a moved record loses none of it.
   const std::string_view text = RestOfFields(textRecord, pos, m_leadBytes);
 
-  const char mode = m_cMode;
+  const char mode = m_cMode;  // 0 for a mode that is none of the four
   std::string_view placed;
   if (mode == '1') {
     placed = TurnDimensionText(ax, ay, vx, vy, text);
