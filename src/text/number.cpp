@@ -167,24 +167,34 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
-// Reads the exponent that may follow a number's digits at `q`: e, E, d or D, an optional sign
-// and at least one digit. Moves `q` past it and gives its value, or leaves `q` and gives 0
-// when none follows ("3e" is 3). Gives kNoExactExponent for one of more than three digits.
-constexpr int kNoExactExponent = 10'000;
-inline int ReadExponent(const char*& q, const char* end) {
-  if (q == end || ((*q | 0x20) != 'e' && (*q | 0x20) != 'd')) return 0;
+// The value of a number with an exponent and where its text ends; `end` is nullptr for one
+// that the exact way leaves to the general reader.
+struct Scaled {
+  const char* end;
+  double value;
+};
+
+// `digits` x 10^(exponent - `fractionDigits`) for a number of the exact way whose exponent
+// letter stands at `q`, and the end of the number: past the exponent's digits, or `q` itself
+// when no digit follows ("3e" is 3). Leaves to the general reader an exponent of more than
+// three digits and a scale past 10^22. Out of line, returning in registers: the numbers of a
+// drawing have no exponent, and should not pay for it.
+[[gnu::noinline]] Scaled ScaleByExponent(const char* q, const char* end, std::uint64_t digits,
+                                         std::ptrdiff_t fractionDigits) {
   const char* r = q + 1;
   const bool negative = r < end && *r == '-';
   if (r < end && (*r == '-' || *r == '+')) ++r;
   const char* const first = r;
-  int power = 0;
+  std::ptrdiff_t exponent = 0;
   for (; r < end && IsDigit(*r); ++r) {
-    if (r - first == 3) return kNoExactExponent;
-    power = power * 10 + (*r - '0');
+    if (r - first == 3) return {nullptr, 0.0};
+    exponent = exponent * 10 + (*r - '0');
   }
-  if (r == first) return 0;
-  q = r;
-  return negative ? -power : power;
+  if (r == first) r = q;
+  const std::ptrdiff_t power = (negative ? -exponent : exponent) - fractionDigits;
+  if (power < -22 || power > 22) return {nullptr, 0.0};
+  const auto exact = static_cast<double>(digits);
+  return {r, power < 0 ? exact / kExactPowersOfTen[-power] : exact * kExactPowersOfTen[power]};
 }
 
 // The numbers drawings are made of, such as -20981.3591024616 or 1.5e-005: [sign] digits
@@ -215,10 +225,14 @@ inline const char* ReadExactNumber(const char* p, const char* begin, const char*
     return p;
   }
   if (digitCount > 19 || digits > kExactLimit) return nullptr;
-  const std::ptrdiff_t power = ReadExponent(q, end) - fractionDigits;
-  if (power < -22 || power > 22) return nullptr;
-  const auto exact = static_cast<double>(digits);
-  value = power < 0 ? exact / kExactPowersOfTen[-power] : exact * kExactPowersOfTen[power];
+  if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) {
+    const Scaled scaled = ScaleByExponent(q, end, digits, fractionDigits);
+    if (scaled.end == nullptr) return nullptr;
+    q = scaled.end;
+    value = scaled.value;
+  } else {
+    value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+  }
   if (*p == '-') value = -value;
   return q;
 }
