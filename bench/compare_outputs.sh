@@ -17,15 +17,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 drawings=("$@")
 if [ ${#drawings[@]} -eq 0 ]; then
-  cmake --build --preset release --target generate_drawing >/dev/null
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench --target generate_drawing >/dev/null
   mkdir -p "$work/in"
   cp examples/temp.txt "$work/in/example.txt"
   tr -d '\r' <examples/temp.txt >"$work/in/lf.txt"                              # LF alone
   sed -n '1~2s/\r$//;p' examples/temp.txt >"$work/in/mixed.txt"                 # some of each
   { head -c 900 examples/temp.txt; printf 'x\rmsg\r\n\x1acs 1 2 3 4\r\n'; } >"$work/in/ctrlz.txt"
   { cat examples/temp.txt; printf 'msg\r\n 1 2 3 2\r\ncs 1 2 3 0 end'; } >"$work/in/noend.txt"
-  build/release/bench/generate_drawing ordinary 3000000 11 "$work/in/ordinary.txt"
-  build/release/bench/generate_drawing dimensions 3000000 12 "$work/in/dimensions.txt"
+  build/bench/bench/generate_drawing ordinary 3000000 11 "$work/in/ordinary.txt"
+  build/bench/bench/generate_drawing dimensions 3000000 12 "$work/in/dimensions.txt"
   drawings=("$work"/in/*.txt)
 fi
 

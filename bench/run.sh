@@ -16,11 +16,11 @@ STARTUP_RUNS=${STARTUP_RUNS:-200}
 BENCH_DIR=${BENCH_DIR:-/tmp/kavo-bench}
 SEED=${SEED:-20261215}
 
-scripts/ensure-packages.sh cmake g++ libbenchmark-dev python3 coreutils time >&2
-cmake --preset release >/dev/null
-cmake --build --preset release -j2 --target kavom generate_drawing >/dev/null
-KAVOM=${KAVOM:-build/release/kavom}
-generate=build/release/bench/generate_drawing
+scripts/ensure-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3 coreutils time >&2
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target kavom generate_drawing >/dev/null
+KAVOM=${KAVOM:-build/bench/kavom}
+generate=build/bench/bench/generate_drawing
 
 bytes_of() {
   case "$1" in

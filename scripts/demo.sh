@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake g++ libgtest-dev
+scripts/ensure-packages.sh cmake g++ libgtest-dev python3
 cmake --preset release >/dev/null
 cmake --build --preset release --target kavom >/dev/null
 

@@ -105,6 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
                     DoubleCase{"12\xB0", 12}, DoubleCase{"12\xB9", 12}, DoubleCase{"12\xBA", 12},
                     DoubleCase{"1.5\xFF", 1.5}));
 
+// Around the limits of the exact way with an exponent: a scale of 10^22 either way, at most
+// three exponent digits. Past them the general reader takes over, with the same results.
+INSTANTIATE_TEST_SUITE_P(ExactLimits, FieldToDoubleTest,
+                         testing::Values(DoubleCase{"9007199254740992e22", 9007199254740992e22},
+                                         DoubleCase{"9007199254740992e23", 9007199254740992e23},
+                                         DoubleCase{"1.5e-21", 1.5e-21},
+                                         DoubleCase{"1.5D-22", 1.5e-22},
+                                         DoubleCase{"-12.5e023", -12.5e23},
+                                         DoubleCase{"1e-022", 1e-22}, DoubleCase{"1e0001", 10},
+                                         DoubleCase{"1e-0001", 0.1}));
+
 TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string digits(10000, '9');
   EXPECT_EQ(FieldToDouble(digits), kInf);

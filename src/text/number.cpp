@@ -1,6 +1,5 @@
 #include "text/number.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -9,8 +8,13 @@
 #include <string>
 #include <system_error>
 
+#include "text/digits.h"
+
 namespace kavo {
 namespace {
+
+using decimal::kPowersOfTen;
+using decimal::kZeros;
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -50,61 +54,20 @@ bool IsOverflow(std::string_view mantissa, long long exponent) {
   return magnitude + exponent > 0;
 }
 
-// The exact powers of ten of a double: 10^0 to 10^22.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
-
-// Skips the digits from `i` on and adds them to `digits`, as long as it stays exact: past
-// 2^53 it stops adding and stays above 2^53.
-std::size_t GatherDigits(std::string_view text, std::size_t i, std::uint64_t& digits) {
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    if (digits <= kExactLimit) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-  }
-  return i;
-}
-
-// `digits` x 10^(`exponent` - `fractionDigits`), when that is one correctly rounded operation
-// on two exact doubles: a whole number of at most 2^53 and a power of ten of at most 10^22
-// (Clinger's fast path). That is the case for the numbers drawings are made of, such as
-// 7306.10278372591; false for the rest. `exponent` is the exponent's text, sign included.
-bool FastValue(std::uint64_t digits, int fractionDigits, std::string_view exponent, double& value) {
-  if (digits > kExactLimit) return false;
-  int power = 0;
-  if (!exponent.empty()) {
-    std::size_t i = exponent.front() == '+' || exponent.front() == '-' ? 1 : 0;
-    if (exponent.size() - i > 3) return false;
-    for (; i < exponent.size(); ++i) power = power * 10 + (exponent[i] - '0');
-    if (exponent.front() == '-') power = -power;
-  }
-  power -= fractionDigits;
-  if (power < -22 || power > 22) return false;
-  const double exact = static_cast<double>(digits);
-  value = power < 0 ? exact / kExactPowersOfTen[-power] : exact * kExactPowersOfTen[power];
-  return true;
-}
-
 // Reads any number that starts at `text[i]` (sign, mantissa, exponent; no white space) and
-// moves `i` past it; leaves `i` where it was, and gives 0, when no digit comes.
+// moves `i` past it; leaves `i` where it was, and gives 0, when no digit comes. The general
+// way, for what ReadExactNumber leaves: more than 19 digits, beyond 2^53, or scaled past 10^22.
 double ReadAnyNumber(std::string_view text, std::size_t& i) {
   const std::size_t start = i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
   const std::size_t mantissaBegin = i;
-  std::uint64_t digits = 0;  // for the fast way
-  const std::size_t integerEnd = GatherDigits(text, i, digits);
+  const std::size_t integerEnd = SkipDigits(text, i);
   std::size_t mantissaEnd = integerEnd;
   if (mantissaEnd < text.size() && text[mantissaEnd] == '.') {
-    mantissaEnd = GatherDigits(text, mantissaEnd + 1, digits);
+    mantissaEnd = SkipDigits(text, mantissaEnd + 1);
   }
-  // (A fraction that long never takes the fast way; the cap keeps the count in range.)
-  const int fractionDigits =
-      mantissaEnd > integerEnd
-          ? static_cast<int>(std::min<std::size_t>(mantissaEnd - integerEnd - 1, 1000))
-          : 0;
   if (mantissaEnd - mantissaBegin - (mantissaEnd > integerEnd ? 1 : 0) == 0) {
     i = start;
     return 0.0;
@@ -129,9 +92,6 @@ double ReadAnyNumber(std::string_view text, std::size_t& i) {
     }
   }
 
-  double value = 0.0;
-  if (FastValue(digits, fractionDigits, exponent, value)) return negative ? -value : value;
-
   // from_chars reads the text where it stands, given exactly the extent scanned above (so it
   // cannot read further than this function would). Only a "d" exponent needs a copy with "e".
   const char* first = mantissa.data();
@@ -145,6 +105,7 @@ double ReadAnyNumber(std::string_view text, std::size_t& i) {
     last = copy.data() + copy.size();
   }
 
+  double value = 0.0;
   const auto [ptr, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     long long power = 0;
@@ -159,8 +120,6 @@ double ReadAnyNumber(std::string_view text, std::size_t& i) {
   }
   return negative ? -value : value;
 }
-
-constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
 
 // How many of the eight bytes of `word` (loaded little-endian, so the first byte is the lowest)
 // are digits before the first that is not. A byte is no digit when subtracting '0' borrows or
@@ -181,36 +140,69 @@ inline std::uint64_t DigitsValue(std::uint64_t word, int count) {
   return (word * (1 + (10000ull << 32))) >> 32;
 }
 
-constexpr std::uint64_t kPowersOfTen[] = {1,       10,        100,        1'000,      10'000,
-                                          100'000, 1'000'000, 10'000'000, 100'000'000};
-
 // The eight bytes from `p` on as a number, the first byte the lowest; those at or past `end`
 // read as zero bytes (no digit). A tail shorter than eight is loaded as the eight bytes that end
 // at `end`, when the text has them, and shifted down: a line's last number costs no more.
 inline std::uint64_t LoadEight(const char* p, const char* begin, const char* end) {
   std::uint64_t word = 0;
   const std::ptrdiff_t left = end - p;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (left >= 8) {
-      std::memcpy(&word, p, sizeof word);
-      return word;
-    }
-    if (left > 0 && end - begin >= 8) {
-      std::memcpy(&word, end - 8, sizeof word);
-      return word >> (8 * (8 - left));
-    }
+  if (left >= 8) {
+    std::memcpy(&word, p, sizeof word);
+    return word;
   }
-  for (std::ptrdiff_t k = 0; k < std::min<std::ptrdiff_t>(left, 8); ++k) {
+  if (left > 0 && end - begin >= 8) {
+    std::memcpy(&word, end - 8, sizeof word);
+    return word >> (8 * (8 - left));
+  }
+  for (std::ptrdiff_t k = 0; k < left; ++k) {
     word |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
   }
   return word;
 }
 
-// The shape drawings are made of: [sign] digits [. digits], 19 digits at most, worth at most
-// 2^53, and no exponent letter after them, such as -20981.3591024616. One correctly rounded
-// division reads it (Clinger), without the general reader's bookkeeping. Gives nullptr for any
-// other shape, which the general reader then takes; gives `p` itself, and 0, without digits.
-inline const char* ReadPlainNumber(const char* p, const char* begin, const char* end,
+// The exact powers of ten of a double: 10^0 to 10^22.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+
+// The value of a number with an exponent and where its text ends; `end` is nullptr for one
+// that the exact way leaves to the general reader.
+struct Scaled {
+  const char* end;
+  double value;
+};
+
+// `digits` x 10^(exponent - `fractionDigits`) for a number of the exact way whose exponent
+// letter stands at `q`, and the end of the number: past the exponent's digits, or `q` itself
+// when no digit follows ("3e" is 3). Leaves to the general reader an exponent of more than
+// three digits and a scale past 10^22. Out of line, returning in registers: the numbers of a
+// drawing have no exponent, and should not pay for it.
+[[gnu::noinline]] Scaled ScaleByExponent(const char* q, const char* end, std::uint64_t digits,
+                                         std::ptrdiff_t fractionDigits) {
+  const char* r = q + 1;
+  const bool negative = r < end && *r == '-';
+  if (r < end && (*r == '-' || *r == '+')) ++r;
+  const char* const first = r;
+  std::ptrdiff_t exponent = 0;
+  for (; r < end && IsDigit(*r); ++r) {
+    if (r - first == 3) return {nullptr, 0.0};
+    exponent = exponent * 10 + (*r - '0');
+  }
+  if (r == first) r = q;
+  const std::ptrdiff_t power = (negative ? -exponent : exponent) - fractionDigits;
+  if (power < -22 || power > 22) return {nullptr, 0.0};
+  const auto exact = static_cast<double>(digits);
+  return {r, power < 0 ? exact / kExactPowersOfTen[-power] : exact * kExactPowersOfTen[power]};
+}
+
+// The numbers drawings are made of, such as -20981.3591024616 or 1.5e-005: [sign] digits
+// [. digits] [exponent], 19 digits at most, worth at most 2^53, scaled by at most 10^22 either
+// way. Then the value is one correctly rounded operation on two exact doubles (Clinger's fast
+// path), read up to eight digits a turn. Gives nullptr for any other number, which the general
+// reader then takes; gives `p` itself, and 0, without digits.
+inline const char* ReadExactNumber(const char* p, const char* begin, const char* end,
                                    double& value) {
   const char* q = p < end && (*p == '-' || *p == '+') ? p + 1 : p;
   const char* const first = q;
@@ -233,8 +225,14 @@ inline const char* ReadPlainNumber(const char* p, const char* begin, const char*
     return p;
   }
   if (digitCount > 19 || digits > kExactLimit) return nullptr;
-  if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) return nullptr;
-  value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+  if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) {
+    const Scaled scaled = ScaleByExponent(q, end, digits, fractionDigits);
+    if (scaled.end == nullptr) return nullptr;
+    q = scaled.end;
+    value = scaled.value;
+  } else {
+    value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+  }
   if (*p == '-') value = -value;
   return q;
 }
@@ -244,7 +242,7 @@ inline const char* ReadPlainNumber(const char* p, const char* begin, const char*
 double ReadNumber(std::string_view text, std::size_t& i) {
   const char* const begin = text.data();
   double value;
-  const char* const after = ReadPlainNumber(begin + i, begin, begin + text.size(), value);
+  const char* const after = ReadExactNumber(begin + i, begin, begin + text.size(), value);
   if (after == nullptr) return ReadAnyNumber(text, i);
   i = static_cast<std::size_t>(after - begin);
   return value;
@@ -259,7 +257,7 @@ inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteT
   // ended the field.
   while (p < end && static_cast<unsigned char>(*p - '\t') <= '\r' - '\t') ++p;
   double value;
-  const char* after = ReadPlainNumber(p, begin, end, value);
+  const char* after = ReadExactNumber(p, begin, end, value);
   std::size_t i = static_cast<std::size_t>((after != nullptr ? after : p) - begin);
   if (after == nullptr) value = ReadAnyNumber(line, i);
   // What was read holds no space and no lead byte, so it lies inside this field; most fields

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/digits.h"
+
 namespace kavo {
 namespace {
 
@@ -15,34 +17,12 @@ std::size_t Copy(const char* text, char* buffer) {
   return length;
 }
 
-static_assert(std::endian::native == std::endian::little,
-              "digits are made eight at a time in a word whose low byte comes first");
+using decimal::kPowersOfTen;
+using decimal::kZeros;
 
 constexpr int kDigits = 15;
 constexpr std::uint64_t kLowest15 = 100'000'000'000'000;  // 10^14, the smallest 15-digit number
 constexpr std::uint64_t kDecade = 10 * kLowest15;         // 10^15, one digit too many
-constexpr std::uint64_t kZeros = 0x3030303030303030;      // "00000000"
-
-constexpr std::uint64_t kPowersOfTen[] = {1,
-                                          10,
-                                          100,
-                                          1'000,
-                                          10'000,
-                                          100'000,
-                                          1'000'000,
-                                          10'000'000,
-                                          100'000'000,
-                                          1'000'000'000,
-                                          10'000'000'000,
-                                          100'000'000'000,
-                                          1'000'000'000'000,
-                                          10'000'000'000'000,
-                                          100'000'000'000'000,
-                                          1'000'000'000'000'000,
-                                          10'000'000'000'000'000,
-                                          100'000'000'000'000'000,
-                                          1'000'000'000'000'000'000,
-                                          10'000'000'000'000'000'000u};
 
 // The eight digits of `n` (below 10^8, leading zeros included) as the bytes of one word, made
 // side by side in its lanes: 4 + 4 digits, then 2 + 2 in each half, then 1 + 1 in each
