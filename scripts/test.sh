@@ -8,6 +8,9 @@ scripts/ensure-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3
 # The native builds: release, then AddressSanitizer + UndefinedBehaviorSanitizer.
 cmake --workflow --preset release
 cmake --workflow --preset asan
+
+# The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and generator run.
+cmake --workflow --preset bench
 # The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and generator run.
 cmake --workflow --preset bench
 
