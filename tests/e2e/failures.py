@@ -130,7 +130,9 @@ def fail_read_library():
         source = os.path.join(folder, "fail_read.c")
         write(source, FAIL_READ_SOURCE.encode())
         _fail_read_library = os.path.join(folder, "fail_read.so")
-        subprocess.run(["cc", "-shared", "-fPIC", "-o", _fail_read_library, source, "-ldl"], check=True)
+        # The C compiler of the program tested: $KAVO_TEST_CC for a 32-bit program (linux32).
+        compiler = os.environ.get("KAVO_TEST_CC", "cc")
+        subprocess.run([compiler, "-shared", "-fPIC", "-o", _fail_read_library, source, "-ldl"], check=True)
     return _fail_read_library
 
 
@@ -263,6 +265,13 @@ def sanitized(kavom):
         return b"__asan_init" in f.read()
 
 
+def emulated(kavom):
+    """A 32-bit ELF program here runs through qemu-i386 (linux32), whose own memory would count
+    against an address-space limit."""
+    with open(kavom, "rb") as f:
+        return f.read(5) == b"\x7fELF\x01" and sys.maxsize > 2**32
+
+
 def run_row(kavom, setup, args, status, stderr, files):
     failures = []
     with tempfile.TemporaryDirectory(prefix="kavo-failure-") as work:
@@ -275,6 +284,8 @@ def run_row(kavom, setup, args, status, stderr, files):
             env.update(extra)
         if limit is not None and sanitized(kavom):
             return None  # the sanitizers' shadow memory needs far more address space
+        if limit is not None and emulated(kavom):
+            return None
 
         def limit_memory():
             resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
