@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The Windows program's groups under Wine on a virtual X display, for one build of it:
+# the shared end-to-end cases (error boxes checked and pressed by the probe helper), the batch
+# flow through cmd, the registry's recent-file list, and the frame test with its screenshots.
+#
+#   tests/windows/wine_groups.sh build/windows     the 32-bit program, under 32-bit Wine
+#   tests/windows/wine_groups.sh build/windows64   the x86_64 build of the same sources
+#
+# The 32-bit one needs a machine that runs 32-bit x86 code: scripts/test-windows.sh runs it
+# through scripts/i386-emulator.sh. One wine server serves every run of a group.
+# Prints "ok   [PROCESSOR] ..." or "FAIL [PROCESSOR] ..." for each check; exits 1 on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+build=${1:?usage: $0 BUILD_DIR}
+
+passed=0
+failed=0
+headers=$(objdump -p "$build/src/ui/kavom.exe" 2>/dev/null || i686-w64-mingw32-objdump -p "$build/src/ui/kavom.exe")
+if grep -q 'file format pei-i386' <<<"$headers"; then
+  processor=i686
+  wine=/usr/lib/wine/wine
+  export WINEARCH=win32
+else
+  processor=x86_64
+  wine=/usr/lib/wine/wine64
+  export WINEARCH=win64
+fi
+pass() { passed=$((passed + 1)); echo "ok   [$processor] $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL [$processor] $1"; }
+
+kavom=$root/$build/src/ui/kavom.exe
+probe=$root/$build/tests/windows/kavo_probe.exe
+frame_test=$root/$build/tests/windows/kavo_frame_test.exe
+
+# A display and a fresh Wine prefix for this run, both ended on the way out.
+work=$(mktemp -d)
+export WINEPREFIX=$root/$build/wine-prefix
+export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+unset LANGUAGE
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+
+# A new prefix is made once per Wine version and kind (under the emulator that takes half a
+# minute) and copied for each run, so every run starts from the same fresh prefix.
+template=$root/build/wine-prefix-$WINEARCH
+version=$("$wine" --version)
+if [ "$(cat "$template/kavo-wine-version" 2>/dev/null)" != "$version" ]; then
+  echo "making a $WINEARCH prefix for $version in $template"
+  rm -rf "$template"
+  mkdir -p "$template"
+  # One server for the making, started before the prefix is made.
+  WINEPREFIX=$template /usr/lib/wine/wineserver -p
+  WINEPREFIX=$template "$wine" wineboot -i >/dev/null 2>&1
+  # Without a window manager, the X11 driver must not wait for one.
+  WINEPREFIX=$template "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  WINEPREFIX=$template "$wine" wineboot -s >/dev/null 2>&1 || true
+  WINEPREFIX=$template /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$template /usr/lib/wine/wineserver -w
+  echo "$version" >"$template/kavo-wine-version"
+fi
+rm -rf "$WINEPREFIX"
+cp -a "$template" "$WINEPREFIX"
+echo "Wine prefix $WINEPREFIX ($WINEARCH, $version) on display $DISPLAY"
+# One server for every run of the groups.
+/usr/lib/wine/wineserver -p
+
+acp=$("$wine" "$probe" acp | tr -d '\r') || true
+if [ "$acp" = 932 ]; then
+  pass "the ANSI code page is 932"
+else
+  # Nothing else can run: end here rather than wait for each case to time out.
+  fail "the ANSI code page is 932 (got $acp; does Wine run $processor programs here?)"
+  echo "windows [$processor]: $passed passed, $failed failed"
+  exit 1
+fi
+
+# The shared end-to-end cases, byte for byte, through kavom.exe.
+if python3 tests/e2e/run_cases.py --wine "$wine" --probe "$probe" --kavom "$kavom" tests/e2e/cases/*; then
+  pass "end-to-end cases under Wine"
+else
+  fail "end-to-end cases under Wine"
+fi
+
+# The batch flow: the CAD program runs moto.bat with the user's new length; the rewritten
+# saki.bat then carries it as the stored setting of the next run.
+flow=$work/flow
+mkdir -p "$flow"
+cp tests/windows/batch/moto.bat "$kavom" "$flow/"
+cp tests/e2e/cases/worked-example-m4-over-limit/in/temp.txt "$flow/"
+over=tests/e2e/cases/worked-example-m4-over-limit/expected/jwc_temp.txt
+(cd "$flow" && timeout 120 "$wine" cmd /c moto.bat /L80 >/dev/null 2>&1) || true
+if cmp -s "$flow/jwc_temp.txt" "$over" && grep -q 'kavom.exe /M4 /L80 %1' "$flow/saki.bat" &&
+   grep -q ' /L80) --> ' "$flow/saki.bat"; then
+  pass "moto.bat /L80 filters with the new length and writes saki.bat carrying it"
+else
+  fail "moto.bat /L80 filters with the new length and writes saki.bat carrying it"
+fi
+rm -f "$flow/jwc_temp.txt"
+(cd "$flow" && timeout 120 "$wine" cmd /c saki.bat >/dev/null 2>&1) || true
+if cmp -s "$flow/jwc_temp.txt" "$over"; then
+  pass "saki.bat without an entry runs with the carried length"
+else
+  fail "saki.bat without an entry runs with the carried length"
+fi
+
+# The registry's recent-file list.
+registry=$work/registry
+mkdir -p "$registry"
+cp examples/temp.txt "$registry/"
+: >"$registry/drawing.jww"
+"$wine" "$probe" set-recent
+(cd "$registry" && timeout 120 "$wine" "$kavom" drawing.jww) || true
+recent=$("$wine" "$probe" recent | tr -d '\r')
+if grep -qi '^File1=.*\\drawing.jww$' <<<"$recent" && [ "$(wc -l <<<"$recent")" = 1 ]; then
+  pass "opening a document puts it first in the recent-file list"
+else
+  fail "opening a document puts it first in the recent-file list (got: $recent)"
+fi
+"$wine" "$probe" set-recent 'C:\drawings\one.jww' 'C:\drawings\two.jww'
+(cd "$registry" && timeout 120 "$wine" "$kavom" /M3 /L100) || true
+recent=$("$wine" "$probe" recent | tr -d '\r')
+if [ "$recent" = $'File1=C:\\drawings\\one.jww\nFile2=C:\\drawings\\two.jww' ]; then
+  pass "a normal run leaves the recent-file list as it was"
+else
+  fail "a normal run leaves the recent-file list as it was (got: $recent)"
+fi
+
+# The frame and the version dialog, from the program's own code, pictured.
+shots=$root/$build/screenshots
+rm -rf "$shots"
+mkdir -p "$shots"
+"$wine" "$probe" set-recent
+cp examples/temp.txt "$shots/"
+if (cd "$shots" && timeout 300 "$wine" "$frame_test" | tr -d '\r'); then
+  pass "the frame test"
+else
+  fail "the frame test"
+fi
+for picture in frame version_dialog; do
+  if [ -s "$shots/$picture.bmp" ] && convert "$shots/$picture.bmp" "$shots/$picture.png"; then
+    rm -f "$shots/$picture.bmp"
+    echo "screenshot: $shots/$picture.png"
+  else
+    fail "screenshot $picture"
+  fi
+done
+rm -f "$shots/temp.txt" "$shots/jwc_temp.txt"
+
+if "$wine" "$probe" no-frame; then
+  pass "no window of the program is left"
+else
+  fail "no window of the program is left"
+fi
+
+echo "windows [$processor]: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
