@@ -14,6 +14,11 @@ cmake --workflow --preset bench
 # The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and generator run.
 cmake --workflow --preset bench
 
+# The core and the POSIX program as 32-bit x86 Linux with the Windows build's doubles, its unit
+# tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit code).
+scripts/ensure-packages.sh g++-i686-linux-gnu googletest
+scripts/i386-emulator.sh run cmake --workflow --preset linux32
+
 # The fuzz targets, each for a short fixed number of runs under the sanitizers.
 scripts/fuzz.sh --smoke
 

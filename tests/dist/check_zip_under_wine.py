@@ -46,15 +46,19 @@ def native(kavom, example, args, moto=None):
 
 
 class Wine:
-    def __init__(self, wine, prefix):
+    def __init__(self, wine, prefix, template=None):
         self.wine = wine
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
                         # No Mono or Gecko installer dialogs on the fresh prefix.
                         WINEDLLOVERRIDES="mscoree,mshtml=")
         if os.path.basename(wine) == "wine64":
             self.env["WINELOADER"] = wine
-        # One wine server for all runs; the first run makes the fresh prefix.
-        os.makedirs(prefix)
+        # One wine server for all runs; the first run makes the fresh prefix, or it is a copy
+        # of a new one made before (tests/windows/wine_prefix_template.sh).
+        if template:
+            shutil.copytree(template, prefix, symlinks=True)
+        else:
+            os.makedirs(prefix)
         subprocess.run(["wineserver", "-p"], env=self.env, check=True)
         self.run(["cmd", "/c", "ver"], os.getcwd())
 
@@ -95,13 +99,14 @@ def main():
     parser.add_argument("--kavom", required=True, help="the native program, the reference")
     parser.add_argument("--example", required=True)
     parser.add_argument("--wine", default="wine")
+    parser.add_argument("--prefix-template", help="a new Wine prefix to copy instead of making one")
     options = parser.parse_args()
     kavom, example = os.path.abspath(options.kavom), os.path.abspath(options.example)
 
     failures = []
     cuts = []
     with tempfile.TemporaryDirectory(prefix="kavo-zip-") as root:
-        wine = Wine(options.wine, os.path.join(root, "prefix"))
+        wine = Wine(options.wine, os.path.join(root, "prefix"), options.prefix_template)
         try:
             with zipfile.ZipFile(options.zip) as archive:
                 shipped = sorted(archive.namelist())

@@ -20,11 +20,9 @@ headers=$(objdump -p "$build/src/ui/kavom.exe" 2>/dev/null || i686-w64-mingw32-o
 if grep -q 'file format pei-i386' <<<"$headers"; then
   processor=i686
   wine=/usr/lib/wine/wine
-  export WINEARCH=win32
 else
   processor=x86_64
   wine=/usr/lib/wine/wine64
-  export WINEARCH=win64
 fi
 pass() { passed=$((passed + 1)); echo "ok   [$processor] $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL [$processor] $1"; }
@@ -49,27 +47,10 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 
-# A new prefix is made once per Wine version and kind (under the emulator that takes half a
-# minute) and copied for each run, so every run starts from the same fresh prefix.
-template=$root/build/wine-prefix-$WINEARCH
-version=$("$wine" --version)
-if [ "$(cat "$template/kavo-wine-version" 2>/dev/null)" != "$version" ]; then
-  echo "making a $WINEARCH prefix for $version in $template"
-  rm -rf "$template"
-  mkdir -p "$template"
-  # One server for the making, started before the prefix is made.
-  WINEPREFIX=$template /usr/lib/wine/wineserver -p
-  WINEPREFIX=$template "$wine" wineboot -i >/dev/null 2>&1
-  # Without a window manager, the X11 driver must not wait for one.
-  WINEPREFIX=$template "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  WINEPREFIX=$template "$wine" wineboot -s >/dev/null 2>&1 || true
-  WINEPREFIX=$template /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-  WINEPREFIX=$template /usr/lib/wine/wineserver -w
-  echo "$version" >"$template/kavo-wine-version"
-fi
+template=$(tests/windows/wine_prefix_template.sh "$wine")
 rm -rf "$WINEPREFIX"
 cp -a "$template" "$WINEPREFIX"
-echo "Wine prefix $WINEPREFIX ($WINEARCH, $version) on display $DISPLAY"
+echo "Wine prefix $WINEPREFIX on display $DISPLAY"
 # One server for every run of the groups.
 /usr/lib/wine/wineserver -p
 
