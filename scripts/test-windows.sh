@@ -57,8 +57,9 @@ groups() {
   local log
   log=$(mktemp)
   "$@" 2>&1 | tee "$log" || true
-  passed=$((passed + $(grep -c '^ok ' "$log" || true)))
-  failed=$((failed + $(grep -c '^FAIL ' "$log" || true)))
+  # The groups' own checks (the lines of each case and frame check are not counted again).
+  passed=$((passed + $(grep -c '^ok   \[' "$log" || true)))
+  failed=$((failed + $(grep -c '^FAIL \[' "$log" || true)))
   # A group that ended on its own (the emulator or Wine did not start) counts as one failure.
   grep -q '^windows \[.*\]: [0-9]* passed' "$log" || fail "the Wine groups ran to their end: $*"
   rm -f "$log"
