@@ -11,8 +11,6 @@ cmake --workflow --preset asan
 
 # The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and generator run.
 cmake --workflow --preset bench
-# The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and generator run.
-cmake --workflow --preset bench
 
 # The core and the POSIX program as 32-bit x86 Linux with the Windows build's doubles, its unit
 # tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit code).
