@@ -66,6 +66,12 @@ groups() {
 }
 groups scripts/i386-emulator.sh run tests/windows/wine_groups.sh build/windows
 groups tests/windows/wine_groups.sh build/windows64
+if tests/windows/read_only_leftover.sh build/windows64/src/ui/kavom.exe \
+     tests/e2e/cases/worked-example-m3; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

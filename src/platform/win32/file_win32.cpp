@@ -60,8 +60,15 @@ OutputFile::OutputFile(std::string_view name, OutputMode mode)
       m_strNewName(mode == OutputMode::kReplace ? m_strName + ".new" : std::string()),
       m_strFullPath(FullPathOf(m_strName)) {
   try {
-    m_handle = OpenOrThrow(m_strNewName.empty() ? m_strName : m_strNewName, GENERIC_WRITE, 0,
-                           CREATE_ALWAYS);
+    if (m_strNewName.empty()) {
+      m_handle = OpenOrThrow(m_strName, GENERIC_WRITE, 0, CREATE_ALWAYS);
+      return;
+    }
+    // A new file left by a run that was killed goes first, read-only or not: it is this
+    // program's own, and a read-only one would otherwise stop every run from then on.
+    SetFileAttributesA(m_strNewName.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(m_strNewName.c_str());
+    m_handle = OpenOrThrow(m_strNewName, GENERIC_WRITE, 0, CREATE_NEW);
   } catch (const FileError&) {
     throw FileError{m_strName};
   }

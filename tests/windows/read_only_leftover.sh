@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# A read-only "jwc_temp.txt.new" left by a run that was killed must not stop later runs. Root
+# writes read-only files anyway, so the program runs here as an ordinary user (nobody), under
+# 64-bit Wine with a prefix of that user's own, on a display of its own.
+#
+#   tests/windows/read_only_leftover.sh KAVOM_EXE CASE_DIR   (CASE_DIR: an e2e case with /M3)
+# Prints "ok ..." or "FAIL ..." and exits 0 or 1.
+set -euo pipefail
+kavom=$1
+case_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/run"
+cp "$kavom" "$case_dir/in/temp.txt" "$work/run/"
+printf 'hq\r\n' >"$work/run/jwc_temp.txt"
+printf 'left by a run that was killed\r\n' >"$work/run/jwc_temp.txt.new"
+chmod 444 "$work/run/jwc_temp.txt.new"
+chown -R nobody:nogroup "$work"
+(cd "$work/run" && timeout 300 setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  env HOME="$work" WINEPREFIX="$work/prefix" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 \
+  xvfb-run -a /usr/lib/wine/wine64 kavom.exe /M3 /L100 >/dev/null 2>&1) || true
+if cmp -s "$work/run/jwc_temp.txt" "$case_dir/expected/jwc_temp.txt" &&
+   [ ! -e "$work/run/jwc_temp.txt.new" ]; then
+  echo "ok   a read-only jwc_temp.txt.new left behind does not stop the run"
+else
+  echo "FAIL a read-only jwc_temp.txt.new left behind does not stop the run"
+  exit 1
+fi
