@@ -6,4 +6,5 @@ REM #g1
 REM #e
 @echo off
 copy /y jwc_temp.txt temp.txt >nul
+if errorlevel 1 exit /b 1
 kavom.exe /M3

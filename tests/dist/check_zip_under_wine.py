@@ -8,7 +8,9 @@ from the same drawing with the same arguments. moto.bat is run three times in on
 without an entry, with the entry "/L80" (the batch file must then have become the native
 rewrite of itself, with no saki.bat left), and without an entry again (the run must now use 80).
 Then, beside a saki.bat cut short as by a rewrite that failed part-way, moto.bat must stay as
-it was.
+it was. And where jwc_temp.txt cannot be copied to temp.txt, no batch file may run kavom on
+the temp.txt of an earlier run: the CAD program would draw that old selection in place of the
+new one.
 
 Needs a display for the program's window (run it under xvfb-run).
 """
@@ -160,12 +162,21 @@ def main():
                 failures += run_batch(wine, folder, example, "moto.bat", None)
                 if read(folder, "moto.bat") != shipped_moto:
                     failures.append("moto.bat took a saki.bat cut after %d of %d bytes" % (cut, len(saki)))
+
+            # The copy fails (here: no jwc_temp.txt to copy); a temp.txt of an earlier run lies
+            # there. The batch file must end before kavom writes a result from it.
+            for batch in [run[0] for run in RUNS] + ["moto.bat"]:
+                folder = unpacked("stale-" + batch)
+                shutil.copy(example, os.path.join(folder, "temp.txt"))
+                wine.run(["cmd", "/c", batch], folder)
+                if os.path.exists(os.path.join(folder, "jwc_temp.txt")):
+                    failures.append("%s ran kavom on an old temp.txt after the copy failed" % batch)
         finally:
             wine.close()
 
     for failure in failures:
         print(failure)
-    print("zip under Wine: %d runs, %s" % (len(RUNS) + len(MOTO_RUNS) + len(cuts),
+    print("zip under Wine: %d runs, %s" % (2 * len(RUNS) + len(MOTO_RUNS) + len(cuts) + 1,
                                            "%d failures" % len(failures) if failures else "all as the native program"))
     return 1 if failures else 0
 
