@@ -71,7 +71,7 @@ def placed(*records):
 # Fault injection, preloaded. A read that fails after the first block: the second read of the
 # file named by $KAVO_FAIL_READ fails with EIO, and the bytes it let through are noted. A full
 # device: from the $KAVO_FAIL_WRITE_AT-th write on, writes to $KAVO_FAIL_WRITE fail with ENOSPC.
-FAIL_READ_SOURCE = r"""
+FAULTS_SOURCE = r"""
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -120,35 +120,38 @@ ssize_t write(int fd, const void* buffer, size_t size) {
   return -1;
 }
 """
-_fail_read_library = None
+_faults_library = None
 
 
-def fail_read_library():
-    global _fail_read_library
-    if _fail_read_library is None:
-        folder = tempfile.mkdtemp(prefix="kavo-fail-read-")
-        source = os.path.join(folder, "fail_read.c")
-        write(source, FAIL_READ_SOURCE.encode())
-        _fail_read_library = os.path.join(folder, "fail_read.so")
+def faults_library():
+    global _faults_library
+    if _faults_library is None:
+        folder = tempfile.mkdtemp(prefix="kavo-faults-")
+        source = os.path.join(folder, "faults.c")
+        write(source, FAULTS_SOURCE.encode())
+        _faults_library = os.path.join(folder, "faults.so")
         # The C compiler of the program tested: $KAVO_TEST_CC for a 32-bit program (linux32).
         compiler = os.environ.get("KAVO_TEST_CC", "cc")
-        subprocess.run([compiler, "-shared", "-fPIC", "-o", _fail_read_library, source, "-ldl"], check=True)
-    return _fail_read_library
+        subprocess.run([compiler, "-shared", "-fPIC", "-o", _faults_library, source, "-ldl"], check=True)
+    return _faults_library
+
+
+def with_faults(**settings):
+    """Environment with the fault library preloaded and `settings` steering it."""
+    # The sanitizer run-time wants to be first; the preload only wraps read() and write().
+    return dict(settings, LD_PRELOAD=faults_library(),
+                ASAN_OPTIONS="verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", ""))
 
 
 def failing_read(work, name):
     """Environment that fails the second read of work/name."""
-    return {"LD_PRELOAD": fail_read_library(), "KAVO_FAIL_READ": os.path.join(work, name),
-            "KAVO_FAIL_READ_LOG": os.path.join(work, "read.log"),
-            # The sanitizer run-time wants to be first; the preload only wraps read().
-            "ASAN_OPTIONS": "verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", "")}
+    return with_faults(KAVO_FAIL_READ=os.path.join(work, name),
+                       KAVO_FAIL_READ_LOG=os.path.join(work, "read.log"))
 
 
 def failing_write(work, name, at):
     """Environment in which writes to work/name fail from the at-th on, as on a full device."""
-    return {"LD_PRELOAD": fail_read_library(), "KAVO_FAIL_WRITE": os.path.join(work, name),
-            "KAVO_FAIL_WRITE_AT": str(at),
-            "ASAN_OPTIONS": "verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", "")}
+    return with_faults(KAVO_FAIL_WRITE=os.path.join(work, name), KAVO_FAIL_WRITE_AT=str(at))
 
 
 def lines_read(work, name):
@@ -335,8 +338,8 @@ def main():
         for failure in failures:
             print("  " + failure)
         failed += bool(failures)
-    if _fail_read_library:
-        shutil.rmtree(os.path.dirname(_fail_read_library))
+    if _faults_library:
+        shutil.rmtree(os.path.dirname(_faults_library))
     return 1 if failed else 0
 
 
