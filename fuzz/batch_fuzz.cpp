@@ -1,5 +1,6 @@
 // The batch rewriter over arbitrary bytes: the first line is the new length entry, the rest is
-// "moto.bat". A refused entry gives one report and no "saki.bat"; an accepted one gives no
+// "moto.bat". A refused entry (a byte that is not allowed, or no length of 0 or more after the
+// prefix) gives one report and no "saki.bat", and the setting stays; an accepted one gives no
 // report and a "saki.bat" with one line per line read: the prompt line, the command line
 // (whose third word is the entry, so the next run gets it back) or the line as read.
 #include <cstddef>
@@ -36,10 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!exists, "an empty entry wrote saki.bat", entry);
     return 0;
   }
-  Check(document.LengthSetting() == entry, "the entry is not the setting", entry);
-  const double limit = kavo::FieldToDouble(entry.substr(2));
-  Check(document.LengthLimit() == limit, "limit not read from the entry", entry);
-
   bool safe = true;
   for (unsigned char c : entry) {
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' ||
@@ -47,16 +44,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       safe = false;
     }
   }
+  // A length of 0 or more must follow the prefix: a sign, a point, then a digit, each but the
+  // digit optional (an allowed entry holds no white space to skip).
+  const std::string_view number = std::string_view(entry).substr(2);
+  std::size_t i = 0;
+  if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+  if (i < number.size() && number[i] == '.') ++i;
+  const bool holdsNumber = i < number.size() && number[i] >= '0' && number[i] <= '9';
+  const bool lengthOk = holdsNumber && !(kavo::FieldToDouble(number) < 0.0);
   const auto reports = kavo::fuzz::TakeReports();
   bool exists = false;
   const std::string saki = kavo::fuzz::ReadFile("saki.bat", &exists);
-  if (!safe) {
-    Check(reports.size() == 1 &&
-              reports.front() == entry + ": " + std::string(kavo::kBadCharactersWords),
+  if (!safe || !lengthOk) {
+    const std::string_view words = !safe ? kavo::kBadCharactersWords : kavo::kBadLengthWords;
+    Check(reports.size() == 1 && reports.front() == entry + ": " + std::string(words),
           "refused entry without its report", entry);
     Check(!exists, "refused entry still wrote saki.bat", entry);
+    Check(document.LengthSetting() == "/L100", "refused entry replaced the setting", entry);
+    Check(document.LengthLimit() == 100, "refused entry changed the limit", entry);
     return 0;
   }
+  Check(document.LengthSetting() == entry, "the entry is not the setting", entry);
+  const double limit = kavo::FieldToDouble(number);
+  Check(document.LengthLimit() == limit, "limit not read from the entry", entry);
   Check(reports.empty(), "accepted entry gave a report", reports.empty() ? "" : reports.front());
   Check(exists, "saki.bat not written", entry);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "test_util.h"
@@ -13,28 +14,76 @@ TEST(ApplyLengthArgumentTest, TakesTheLimitFromTheSettingInForce) {
   struct Row {
     const char* setting;
     const char* input;
+    bool taken;
     double limit;
     const char* settingAfter;
   };
   const Row rows[] = {
-      {"/L12.5", "", 12.5, "/L12.5"},
-      {"/L12.5", "/L7", 7.0, "/L7"},
-      {"/L12.5", "/L", 12.5, "/L12.5"},  // the prefix alone: nothing typed, the previous value
-      {"/L12.5", "/", 12.5, "/L12.5"},
-      {"/L", "", 0.0, "/L"},
-      {"", "", 0.0, ""},
+      {"/L12.5", "", true, 12.5, "/L12.5"},
+      {"/L12.5", "/L7", true, 7.0, "/L7"},
+      // The prefix alone: nothing typed, the previous value.
+      {"/L12.5", "/L", true, 12.5, "/L12.5"},
+      {"/L12.5", "/", true, 12.5, "/L12.5"},
+      {"/L", "", true, 0.0, "/L"},
+      {"", "", true, 0.0, ""},
       {"\x82\x50"
        "2",
-       "", 2.0,
+       "", true, 2.0,
        "\x82\x50"
-       "2"},  // bytes are counted, not characters
+       "2"},                                       // bytes are counted, not characters
+      {"/L12.5", "/L80mm", true, 80.0, "/L80mm"},  // the number, then other allowed bytes
+      {"/L12.5", "/L0", true, 0.0, "/L0"},
+      {"/L12.5", "/L+80", true, 80.0, "/L+80"},
+      {"/L12.5", "/L-0", true, 0.0, "/L-0"},  // zero, not below it
+      {"/L12.5", "/L.5", true, 0.5, "/L.5"},
+      // Refused: the stored setting stays in force.
+      {"/L12.5", "/L/L80", false, 12.5, "/L12.5"},  // the user typed the /L the CAD program adds
+      {"/L12.5", "/Labc", false, 12.5, "/L12.5"},   // no number
+      {"/L12.5", "/L.", false, 12.5, "/L12.5"},
+      {"/L12.5", "/L-", false, 12.5, "/L12.5"},
+      {"/L12.5", "/Le5", false, 12.5, "/L12.5"},  // an exponent without a number before it
+      {"/L12.5", "/L-5", false, 12.5, "/L12.5"},  // below 0: no dimension line is shorter
+      {"/L12.5", "/L-.5", false, 12.5, "/L12.5"},
+      {"/L12.5", "/L\x82\x57\x82\x4F", false, 12.5, "/L12.5"},  // "８０", full-width digits
+      {"/L12.5", "/L80&del *.*", false, 12.5, "/L12.5"},
   };
   for (const Row& row : rows) {
     test::ScopedWorkDir dir;
     CKavoDoc doc({"/M4", row.setting, row.input});
-    doc.ApplyLengthArgument();
+    EXPECT_EQ(doc.ApplyLengthArgument(), row.taken) << row.setting << " " << row.input;
     EXPECT_EQ(doc.LengthLimit(), row.limit) << row.setting << " " << row.input;
     EXPECT_EQ(doc.LengthSetting(), row.settingAfter);
+  }
+}
+
+// A refused entry changes nothing: one report naming it, no saki.bat, and jwc_temp.txt as the
+// CAD program wrote it (still "hq", so the CAD program takes the run as not done). Before, the
+// run went on with the limit read from the refused text and handed back "hd".
+TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
+  const char* const entries[] = {
+      "/L/L80",              // no number
+      "/L-5",                // below 0
+      "/L\x82\x57\x82\x4F",  // bytes that may not go into a batch file
+  };
+  const std::string moto = "kavom.exe /M4 /L100 %1\r\n";
+  const std::string drawing = test::CrLf(
+      {"hq", "hs 2", "hch 2.5", "lg0", "cn1", "msg", "10 20 110 20", "cs 50 25 20 0 a", "#"});
+  for (const char* entry : entries) {
+    test::ScopedWorkDir dir;
+    test::WriteFile("moto.bat", moto);
+    test::WriteFile("temp.txt", drawing);
+    test::WriteFile("jwc_temp.txt", drawing);
+    CKavoDoc doc({"/M4", "/L100", entry});
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(doc.OnNewDocument());
+    const std::string reports = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reports.rfind(std::string("kavom: ") + entry + ": ", 0), 0u) << reports;
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << reports;
+    EXPECT_EQ(test::ReadFile("jwc_temp.txt"), drawing) << entry;
+    EXPECT_FALSE(test::FileExists("jwc_temp.txt.new")) << entry;
+    EXPECT_FALSE(test::FileExists("saki.bat")) << entry;
+    EXPECT_EQ(test::ReadFile("moto.bat"), moto);
+    EXPECT_EQ(doc.LengthSetting(), "/L100");
   }
 }
 

@@ -17,6 +17,16 @@ namespace {
 // The two bytes before the number of a length setting or entry ("/L").
 constexpr std::size_t kLengthPrefix = 2;
 
+// The words that refuse a new length entry, or none when it may be taken. Bytes that cmd could
+// read as syntax come first; then a number of 0 or more must follow the prefix, or the run
+// would quietly use 0 ("/L/L80": the user typed the "/L" that the CAD program adds itself).
+std::string_view RefusalOf(std::string_view entry) {
+  if (!IsSafeBatchEntry(entry)) return kBadCharactersWords;
+  const std::string_view number = entry.substr(kLengthPrefix);
+  if (!HoldsNumber(number) || FieldToDouble(number) < 0.0) return kBadLengthWords;
+  return {};
+}
+
 }  // namespace
 
 CKavoDoc::CKavoDoc(const std::vector<std::string>& arguments) : m_leadBytes(platform::LeadBytes()) {
@@ -32,24 +42,32 @@ bool CKavoDoc::OnNewDocument() {
   // The jobs catch only file failures. A line too long for memory ends the run here with a
   // report instead of an abort, on every platform; unwinding has closed the job's files.
   try {
-    ApplyLengthArgument();
-    FilterDrawingFile();
+    // A refused entry changes nothing: the CAD program finds its selection as it wrote it.
+    if (ApplyLengthArgument()) FilterDrawingFile();
   } catch (const std::bad_alloc&) {
     platform::ReportError({}, kOutOfMemoryWords);
   }
   return true;
 }
 
-void CKavoDoc::ApplyLengthArgument() {
+bool CKavoDoc::ApplyLengthArgument() {
+  bool taken = true;
   // The CAD program passes the prefix alone when the user just presses Enter at the prompt,
   // which promises the previous value.
   if (m_strInput.size() > kLengthPrefix) {
-    m_strLengthArg = m_strInput;
-    RewriteBatchFile();
+    const std::string_view refusal = RefusalOf(m_strInput);
+    if (refusal.empty()) {
+      m_strLengthArg = m_strInput;
+      RewriteBatchFile();
+    } else {
+      platform::ReportError(m_strInput, refusal);
+      taken = false;
+    }
   }
   const std::string_view setting(m_strLengthArg);
   m_dLengthLimit = FieldToDouble(setting.size() > kLengthPrefix ? setting.substr(kLengthPrefix)
                                                                 : std::string_view());
+  return taken;
 }
 
 void CKavoDoc::FilterDrawingFile() {

@@ -18,18 +18,23 @@ class CKavoDoc {
   explicit CKavoDoc(const std::vector<std::string>& arguments);
 
   // The new-document step: runs the jobs in order. Each job reports its own file failures;
-  // running out of memory is reported here and ends the jobs. So this always succeeds.
+  // running out of memory is reported here and ends the jobs. A refused length entry ends the
+  // run before the filter. So this always succeeds.
   bool OnNewDocument();
   // Takes a new length entry as the setting (rewriting the batch file for the next run), then
   // reads the length limit from the setting's text after its two prefix bytes. An entry of
-  // the two prefix bytes alone ("/L", nothing typed) is no entry.
-  void ApplyLengthArgument();
+  // the two prefix bytes alone ("/L", nothing typed) is no entry. An entry with bytes other
+  // than ASCII letters, digits and "/ - + .", or without a number of 0 or more after its
+  // prefix, is refused: reported, and false returned, with the setting and the batch file
+  // left as they were.
+  bool ApplyLengthArgument();
   // The pass from "temp.txt" to "jwc_temp.txt". The result is written beside "jwc_temp.txt"
   // and takes its place only when it is whole: after any failure "jwc_temp.txt" is as it was,
   // and the CAD program finds its own selection there again.
   void FilterDrawingFile();
   // Copies "moto.bat" to "saki.bat" with the prompt and command lines carrying the setting. A
-  // setting that IsSafeBatchEntry refuses is reported instead, and no "saki.bat" is written.
+  // setting that IsSafeBatchEntry refuses is reported instead, and no "saki.bat" is written
+  // (ApplyLengthArgument refuses such an entry before it gets here).
   void RewriteBatchFile();
 
   double LengthLimit() const { return m_dLengthLimit; }

@@ -17,6 +17,7 @@ import tempfile
 
 MISSING = "ファイルがありません".encode()
 BAD_CHARACTERS = "使用できない文字が含まれています".encode()
+BAD_LENGTH = "長さの指定が正しくありません。/L は付けずに、0 以上の長さを半角数字で入力してください (例: 80)".encode()
 DIR = object()     # the name must be a folder afterwards
 ABSENT = object()  # the name must not exist afterwards
 
@@ -226,12 +227,17 @@ def rows():
            lambda w: None,
            [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat") + report(b"temp.txt"),
            {"saki.bat": ABSENT, "jwc_temp.txt": ABSENT, NEW: ABSENT})
-    # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII.
-    for entry in [b"/L80 x", b'/L80"', b"/L80|x", b"/L80>x", b"/L%PATH%", b"/L80^", b"/L8\x82\x4f", b"/L80\t"]:
+    # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII; then
+    # allowed bytes without a length of 0 or more. A refused entry changes nothing: the drawing
+    # is not filtered, jwc_temp.txt stays as the CAD program wrote it.
+    refused = [(entry, BAD_CHARACTERS) for entry in [b"/L80 x", b'/L80"', b"/L80|x", b"/L80>x",
+                                                      b"/L%PATH%", b"/L80^", b"/L8\x82\x4f", b"/L80\t"]]
+    refused += [(entry, BAD_LENGTH) for entry in [b"/L/L80", b"/L-5"]]
+    for entry, words in refused:
         yield ("refused entry %r" % entry,
-               lambda w: (write(w + "/moto.bat", MOTO), write(w + "/temp.txt", DRAWING)),
-               [b"/M4", b"/L100", entry], 1, report(entry, BAD_CHARACTERS),
-               {"saki.bat": ABSENT, "moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+               lambda w: with_original(w, write(w + "/moto.bat", MOTO), write(w + "/temp.txt", DRAWING)),
+               [b"/M4", b"/L100", entry], 1, report(entry, words),
+               {"saki.bat": ABSENT, "moto.bat": MOTO, "jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     # Outsized input: it all passes, memory permitting (streamed one line at a time).
     long_line = b"x" * BIG
     yield ("a line of 10 MB, outside a block and as the text of a moved record",

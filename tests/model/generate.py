@@ -340,10 +340,12 @@ MODES = {
     "other": [b"", b"/m3", b"-M3", b"/M5", b"/M", b"/M33", b"/M3 ", b"-", b"/Embedding", b"/M\x82\xa0"],
 }
 
-SAFE_ENTRIES = [b"/L80", b"/L12.5", b"-L1e3", b"/L", b"/", b"-L+50", b"/L.5E2", b"/L0", b"/Lx", b"/L99.995",
-                b"/L1d2", b"-", b"/L100.", b"/L-5", b"/LOTS/of-Letters+1.2"]
+SAFE_ENTRIES = [b"/L80", b"/L12.5", b"-L1e3", b"/L", b"/", b"-L+50", b"/L.5E2", b"/L0", b"/L80mm", b"/L99.995",
+                b"/L1d2", b"-", b"/L100.", b"/L+80", b"/L-0", b"/L7/of-Letters+1.2"]
 REFUSED_ENTRIES = [b"/L80&del *.*", b"/L8 0", b"/L80\"", b"/L%1", b"/L\x82\x50", b"/L80|x", b"/L80>nul",
-                   b"/L^8", b"/L80;", b"/L80,5", b"/L\t8", b"/L_8", b"/L80\r", b"/L(80)", b"/L80!", b"-L8\x7f"]
+                   b"/L^8", b"/L80;", b"/L80,5", b"/L\t8", b"/L_8", b"/L80\r", b"/L(80)", b"/L80!", b"-L8\x7f",
+                   # allowed bytes, but no length of 0 or more after the prefix
+                   b"/L/L80", b"/Lx", b"/L.", b"/L-", b"/Le5", b"/L-5", b"/L-.5", b"/LOTS/of-Letters+1.2"]
 
 
 def setting_text(rng, limit):

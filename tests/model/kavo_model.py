@@ -282,10 +282,12 @@ def run(args, files):
 
     mode, setting, entry = (list(args) + [b""] * 3)[:3]
     if len(entry) > 2:  # the prefix alone ("/L", nothing typed) is no entry: the stored setting holds
+        # An entry with a byte cmd could read as syntax, or without a length of 0 or more after
+        # its prefix, is refused, and the run changes nothing: no saki.bat, no filtered drawing.
+        if not SAFE_ENTRY.match(entry) or not holds_number(entry[2:]) or to_double(entry[2:]) < 0:
+            return files, [entry], 1
         setting = entry
-        if not SAFE_ENTRY.match(entry):
-            reports.append(entry)
-        elif not isinstance(files.get("moto.bat"), bytes):
+        if not isinstance(files.get("moto.bat"), bytes):
             reports.append(b"moto.bat")
         elif "saki.bat" in files and files["saki.bat"] is None:
             reports.append(b"saki.bat")

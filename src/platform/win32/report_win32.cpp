@@ -1,6 +1,6 @@
 // The error report on Win32: the framework's message box with the error icon and one OK
-// button, the bytes shown in the system's ANSI code page as they are. Also that code page's
-// lead bytes, by which the fields are cut.
+// button, brought to the front, the bytes shown in the system's ANSI code page as they are.
+// Also that code page's lead bytes, by which the fields are cut.
 #include <string>
 
 #include "platform/platform.h"
@@ -33,9 +33,10 @@ void ReportError(std::string_view subject, std::string_view words) {
   }
   text += words;
   // The caption is the application's name; the box is modal to the main window once there is
-  // one.
+  // one. It comes to the front: the CAD program waits for the batch file meanwhile, and a box
+  // behind its window would look like a hung CAD program.
   MessageBoxA(g_owner != nullptr && IsWindow(g_owner) ? g_owner : nullptr, text.c_str(), "Kavo",
-              MB_ICONERROR | MB_OK);
+              MB_ICONERROR | MB_OK | MB_SETFOREGROUND);
 }
 
 bool ErrorReported() { return g_reported; }
