@@ -1,4 +1,4 @@
-@REM 寸法値を半回転する (Kavo /M1)
+@REM 寸法値をその場で180°回転する (Kavo /M1)
 REM #jww
 REM #cd
 REM #h1

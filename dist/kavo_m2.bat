@@ -1,4 +1,4 @@
-@REM 寸法値を寸法線の反対側へ移して半回転する (Kavo /M2)
+@REM 寸法値を寸法線の反対側へ移して180°回転する (Kavo /M2)
 REM #jww
 REM #cd
 REM #h1

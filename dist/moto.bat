@@ -1,4 +1,4 @@
-@REM 寸法値を寸法線の反対側へ移す、指定長さ以下の寸法だけ (Kavo /M4)
+@REM 指定長さ以下の寸法の寸法値を寸法線の反対側へ移す (Kavo /M4)
 REM #jww
 REM #cd
 REM #h1
@@ -9,6 +9,6 @@ REM #e
 copy /y jwc_temp.txt temp.txt >nul
 if errorlevel 1 exit /b 1
 kavom.exe /M4 /L100 %1
-REM 新しい長さを入れた回は Kavo が saki.bat を書く: 最後の行まで書けていれば、次回のためにこのファイルへ写す (写しと終了は同じ行で)
+REM 長さを入力した回は Kavo が saki.bat を作る。最後の行まで書けていれば、次回のためにこのファイルへコピーして削除する (コピーと終了は同じ行で行う)
 (if exist saki.bat (%SystemRoot%\system32\find.exe "kavom.exe /M4 " saki.bat >nul & if not errorlevel 1 (%SystemRoot%\system32\find.exe "REM Kavo%%end" saki.bat >nul & if not errorlevel 1 (copy /y saki.bat moto.bat >nul & if not errorlevel 1 del saki.bat)))) & exit /b 0
 REM Kavo%end

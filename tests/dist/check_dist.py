@@ -6,8 +6,10 @@ Every batch file: Shift-JIS with CR LF, the description line first, the directiv
 copy of jwc_temp.txt to temp.txt before the one kavom.exe line with its mode. moto.bat: its prompt and command lines are the rewriter's own, so that the native kavom,
 given moto.bat's own setting as a new entry, writes saki.bat byte for byte as moto.bat; given
 another entry, it writes a saki.bat that passes every check of a moto.bat again and whose
-command line starts the next run with the new setting. The usage notes: Shift-JIS with CR LF,
-and they speak of every batch file, every mode and every file that an error box can name.
+command line starts the next run with the new setting. The usage notes: Shift-JIS with CR LF;
+they speak of every batch file, every mode, every file that an error box can name and every
+fixed text the program reports; they list each batch file with its first line (the description
+that the CAD program's list shows) and quote moto.bat's prompt as the user sees it.
 """
 import argparse
 import os
@@ -157,9 +159,29 @@ def check_rewrite(kavom, moto, example):
 
 
 NOTES = "使い方.txt"
+MESSAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "text",
+                        "messages.h")
 
 
-def check_notes(path):
+def message_words():
+    """Every fixed text the program reports, from the header that spells them as escapes."""
+    with open(MESSAGES) as f:
+        source = f.read()
+    words = []
+    for body in re.findall(r"std::string_view k\w+Words =\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+);", source):
+        literal = b"".join(
+            re.sub(rb"\\x([0-9A-Fa-f]{2})", lambda m: bytes([int(m.group(1), 16)]), piece)
+            for piece in re.findall(rb'"((?:[^"\\]|\\.)*)"', body.encode()))
+        words.append(literal.decode("cp932"))
+    return words
+
+
+def memo(batch):
+    """The description that the CAD program lists for a batch file: its first line."""
+    return batch.split(b"\r\n", 1)[0][len(b"@REM "):].decode("cp932")
+
+
+def check_notes(path, batches):
     with open(path, "rb") as f:
         data = f.read()
     problems = []
@@ -169,11 +191,25 @@ def check_notes(path):
         text = data.decode("cp932")
     except UnicodeDecodeError as error:
         return problems + ["%s is not Shift-JIS: %s" % (NOTES, error)]
-    for word in list(MODES) + [m.decode() for m in MODES.values()] + [
-            "temp.txt", "jwc_temp.txt", "saki.bat", "ファイルがありません",
-            "使用できない文字が含まれています", "LICENSE.txt"]:
+    words = message_words()
+    if len(words) < 4:
+        problems.append("found only %d message texts in %s" % (len(words), MESSAGES))
+    for word in list(MODES) + [m.decode() for m in MODES.values()] + words + [
+            "temp.txt", "jwc_temp.txt", "saki.bat", "LICENSE.txt", "Kavo フォルダ"]:
         if word not in text:
             problems.append("%s does not mention %s" % (NOTES, word))
+    # Each batch file with the description the CAD program lists for it: its first line.
+    for name, batch in batches.items():
+        if not re.search(r"^ +%s +%s\r?$" % (re.escape(name), re.escape(memo(batch))), text, re.M):
+            problems.append("%s does not list %s with its first line %r" % (NOTES, name, memo(batch)))
+    # The prompt as the user sees it: the #c line's text up to and with its " :".
+    moto = batches.get("moto.bat", b"")
+    prompt = [line for line in moto.split(b"\r\n") if fields(line)[1:2] == [b"#c"]]
+    if prompt:
+        shown = prompt[0].split(b"#c ", 1)[1]
+        shown = shown[:shown.index(b" :") + 2].decode("cp932")
+        if shown not in text:
+            problems.append("%s does not quote the prompt as it is shown: %s" % (NOTES, shown))
     return problems
 
 
@@ -188,6 +224,7 @@ def main():
     shipped = sorted(n for n in os.listdir(options.dist) if n.endswith(".bat"))
     if shipped != sorted(MODES):
         problems.append("batch files %s, want %s" % (shipped, sorted(MODES)))
+    batches = {}
     for name in shipped:
         with open(os.path.join(options.dist, name), "rb") as f:
             data = f.read()
@@ -195,7 +232,9 @@ def main():
         if name == "moto.bat" and not found:
             found = check_rewrite(os.path.abspath(options.kavom), data, options.example)
         problems += found
-    problems += check_notes(os.path.join(options.dist, NOTES))
+        if not found:
+            batches[name] = data
+    problems += check_notes(os.path.join(options.dist, NOTES), batches)
     for problem in problems:
         print(problem)
     return 1 if problems else 0

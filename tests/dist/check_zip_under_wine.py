@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks the release zip as a user gets it: under Wine, on a fresh prefix.
 
-For each batch file of the zip: an empty folder, the zip unpacked into it, the example drawing
-put in as the CAD program writes it ("jwc_temp.txt"), then `wine cmd /c BATCH [ENTRY]`. The
-"jwc_temp.txt" that the batch file leaves must be byte for byte what the native kavom writes
-from the same drawing with the same arguments. moto.bat is run three times in one folder:
+The zip holds one folder, Kavo, with every file inside. For each batch file of the zip: an
+empty folder, the zip unpacked into it, the example drawing put into its Kavo folder as the CAD
+program writes it ("jwc_temp.txt"), then `wine cmd /c BATCH [ENTRY]` there. The "jwc_temp.txt"
+that the batch file leaves must be byte for byte what the native kavom writes from the same
+drawing with the same arguments. moto.bat is run three times in one folder:
 without an entry, with the entry "/L80" (the batch file must then have become the native
 rewrite of itself, with no saki.bat left), and without an entry again (the run must now use 80).
 Then, beside a saki.bat cut short as by a rewrite that failed part-way, moto.bat must stay as
@@ -21,6 +22,8 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+
+FOLDER = "Kavo"  # the one folder of the zip
 
 # Batch file, entry typed at the prompt (None: none), the native arguments it must match.
 RUNS = [
@@ -111,16 +114,20 @@ def main():
         wine = Wine(options.wine, os.path.join(root, "prefix"), options.prefix_template)
         try:
             with zipfile.ZipFile(options.zip) as archive:
-                shipped = sorted(archive.namelist())
+                shipped = sorted(n for n in archive.namelist() if not n.endswith("/"))
 
             def unpacked(name):
+                """The zip unpacked into a new folder (the CAD folder, say): its Kavo folder."""
                 folder = os.path.join(root, name)
                 os.mkdir(folder)
                 with zipfile.ZipFile(options.zip) as archive:
                     archive.extractall(folder)
-                return folder
+                return os.path.join(folder, FOLDER)
 
-            want = sorted(["kavom.exe", "kavo_m1.bat", "kavo_m2.bat", "kavo_m3.bat", "moto.bat",
+            # One folder with every file inside: nothing lands loose beside the CAD program's
+            # own files or another filter's moto.bat and temp.txt.
+            want = sorted(FOLDER + "/" + name for name in
+                          ["kavom.exe", "kavo_m1.bat", "kavo_m2.bat", "kavo_m3.bat", "moto.bat",
                            "使い方.txt", "LICENSE.txt"])
             if shipped != want:
                 failures.append("the zip holds %s, want %s" % (shipped, want))
