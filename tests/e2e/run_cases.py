@@ -13,10 +13,13 @@ A case is a folder:
 With --wine, the Windows program runs under Wine instead (in the Wine prefix and on the display
 that the environment names). It reports in error boxes, not on standard error: each line
 "kavom: TEXT" of `stderr` is a box whose text must be TEXT in Shift-JIS; the probe helper checks
-each box and presses its OK. Under Windows every run ends with exit code 0.
+each box and presses its OK. Wine's trace of MessageBoxA must show exactly that many boxes, each
+made with MB_SETFOREGROUND (the CAD program waits behind it). Under Windows every run ends with
+exit code 0.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -48,10 +51,38 @@ def expected_boxes(case):
     return boxes
 
 
+MB_ICONERROR = 0x10
+MB_SETFOREGROUND = 0x10000
+# Wine's relay trace of a call: "Call user32.MessageBoxA(OWNER,TEXT,CAPTION,FLAGS) ret=...".
+MESSAGE_BOX_CALL = re.compile(rb"Call user32\.MessageBoxA\((.*)\) ret=")
+
+
+def trace_message_boxes(wine):
+    """Has Wine's relay trace follow MessageBoxA alone, in the prefix the environment names."""
+    subprocess.run([wine, "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude",
+                    "/t", "REG_SZ", "/d", "user32.MessageBoxA", "/f"],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=True)
+
+
+def check_box_flags(trace, boxes, failures):
+    calls = MESSAGE_BOX_CALL.findall(trace)
+    if len(calls) != boxes:
+        failures.append("%d message boxes made, expected %d" % (len(calls), boxes))
+    for call in calls:
+        flags = int(call.rsplit(b",", 1)[1], 16)
+        if flags & (MB_ICONERROR | MB_SETFOREGROUND) != MB_ICONERROR | MB_SETFOREGROUND:
+            failures.append("a box made with the flags %#x, without MB_ICONERROR and "
+                            "MB_SETFOREGROUND" % flags)
+
+
 def run_under_wine(wine, probe, kavom, args, work, case, failures):
     # No pipes: Wine's own service processes, started by the first run, would hold them open.
-    process = subprocess.Popen([wine, kavom] + args, cwd=work, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Wine's trace goes to a file instead.
+    trace = tempfile.TemporaryFile()
+    env = dict(os.environ, WINEDEBUG="-all,+relay")
+    process = subprocess.Popen([wine, kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=trace)
     for text in expected_boxes(case):
         with tempfile.TemporaryFile() as report:
             check = subprocess.run([wine, probe, "box", text.hex(), "60"], cwd=work,
@@ -66,6 +97,10 @@ def run_under_wine(wine, probe, kavom, args, work, case, failures):
         process.wait()
         failures.append("the program did not end by itself (a box nobody expected?)")
         return
+    finally:
+        trace.seek(0)
+        check_box_flags(trace.read(), len(expected_boxes(case)), failures)
+        trace.close()
     if process.returncode != 0:
         failures.append("exit code %d, expected 0" % process.returncode)
 
@@ -134,6 +169,8 @@ def main():
     options.kavom = os.path.abspath(options.kavom)
     if options.probe:
         options.probe = os.path.abspath(options.probe)
+    if options.wine:
+        trace_message_boxes(options.wine)
     failed = 0
     for case in options.cases:
         failures = run_case(options.kavom, case, options.wine, options.probe)

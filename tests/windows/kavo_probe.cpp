@@ -4,8 +4,8 @@
 //
 //   kavo_probe acp                     prints the system's ANSI code page
 //   kavo_probe box HEX [SECONDS]       waits for the error box, checks that its text is the bytes
-//                                      HEX (hexadecimal) and that it shows the error icon and
-//                                      one button, then presses OK
+//                                      HEX (hexadecimal), that it shows the error icon and one
+//                                      button and that it is in front, then presses OK
 //   kavo_probe no-frame                fails when a frame window of the program exists
 //   kavo_probe recent                  prints File1 to File4 of the recent-file list
 //   kavo_probe set-recent [PATH...]    makes the recent-file list exactly PATH...
@@ -134,6 +134,12 @@ BOOL CALLBACK CollectPart(HWND child, LPARAM data) {
   return TRUE;
 }
 
+// Whether the box is in front, as the CAD program's user must see it (the CAD program waits
+// behind it for the batch file). Wine makes every new box the foreground window, so this
+// cannot tell whether the box was made with MB_SETFOREGROUND: run_cases.py reads that flag
+// from Wine's trace of the call.
+bool InFront(HWND box) { return GetForegroundWindow() == box; }
+
 int CheckBox(const std::string& expected, int seconds) {
   HWND box = nullptr;
   for (int waited = 0; box == nullptr && waited < seconds * 10; ++waited) {
@@ -155,6 +161,10 @@ int CheckBox(const std::string& expected, int seconds) {
   }
   if (parts.icon == nullptr || !ShowsErrorIcon(parts.icon)) {
     std::printf("the box shows no error icon\n");
+    ++failures;
+  }
+  if (!InFront(box)) {
+    std::printf("the box is not the foreground window\n");
     ++failures;
   }
   if (parts.buttons.size() != 1) {

@@ -93,6 +93,29 @@ else
   fail "saki.bat without an entry runs with the carried length"
 fi
 
+# A refused entry through the shipped moto.bat, as a user meets it: they typed /L80 and the CAD
+# program put its own /L in front. The box (checked and pressed by the probe) says what to type;
+# nothing changes: jwc_temp.txt is the selection as the CAD program wrote it, moto.bat keeps
+# its length and no saki.bat is left.
+refused=$work/refused
+mkdir -p "$refused"
+cp dist/moto.bat "$kavom" "$refused/"
+selection=tests/e2e/cases/cad-drawing-m4/in/temp.txt
+cp "$selection" "$refused/jwc_temp.txt"
+words=$(python3 -c 'import sys; line = open(sys.argv[1], encoding="utf-8").read().rstrip("\n")
+print(line[len("kavom: "):].encode("cp932").hex())' tests/e2e/cases/batch-entry-no-number/stderr)
+(cd "$refused" && timeout 120 "$wine" cmd /c moto.bat /L/L80 >/dev/null 2>&1) &
+batch=$!
+box=ok
+"$wine" "$probe" box "$words" 60 | tr -d '\r' || box="no box as expected"
+wait "$batch" || true
+if [ "$box" = ok ] && cmp -s "$refused/jwc_temp.txt" "$selection" &&
+   cmp -s "$refused/moto.bat" dist/moto.bat && [ ! -e "$refused/saki.bat" ]; then
+  pass "moto.bat /L/L80 shows the box that says what to type and changes nothing"
+else
+  fail "moto.bat /L/L80 shows the box that says what to type and changes nothing ($box)"
+fi
+
 # The registry's recent-file list.
 registry=$work/registry
 mkdir -p "$registry"
