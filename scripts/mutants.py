@@ -350,14 +350,17 @@ def dirty(tree, files):
     return status.stdout.strip()
 
 
-def parse_only(specs):
-    places = []
+def only(everything, specs):
+    """The mutants at the places PATH:LINE[:COLUMN] name."""
+    chosen = []
     for spec in specs:
-        parts = spec.split(":")
-        if len(parts) < 3:
-            sys.exit("--only wants PATH:LINE:COLUMN, not %r" % spec)
-        places.append((parts[0], int(parts[1]), int(parts[2])))
-    return places
+        path, _, place = spec.partition(":")
+        numbers = [int(n) for n in place.split(":") if n]
+        if not 1 <= len(numbers) <= 2:
+            sys.exit("--only wants PATH:LINE or PATH:LINE:COLUMN, not %r" % spec)
+        chosen += [m for m in everything if m.path == path and
+                   [m.line, m.column][:len(numbers)] == numbers and m not in chosen]
+    return chosen
 
 
 def main():
@@ -368,8 +371,9 @@ def main():
                         help="work in a copy of HEAD (its own build, made first) instead of here")
     parser.add_argument("--asan", action="store_true",
                         help="try the survivors again against the asan preset")
-    parser.add_argument("--only", action="append", default=[], metavar="PATH:LINE:COLUMN",
-                        help="run the mutants at this place instead of a sample (repeatable)")
+    parser.add_argument("--only", action="append", default=[], metavar="PATH:LINE[:COLUMN]",
+                        help="run the mutants of this line or place instead of a sample "
+                             "(repeatable)")
     parser.add_argument("--list", action="store_true", help="count the mutants of each file")
     options = parser.parse_args()
 
@@ -395,8 +399,7 @@ def main():
             sys.exit("core files have uncommitted changes (commit or stash them, or use --copy):\n"
                      + dirty(tree, files))
         if options.only:
-            places = parse_only(options.only)
-            chosen = [m for m in everything if (m.path, m.line, m.column) in places]
+            chosen = only(everything, options.only)
         else:
             rng = random.Random(options.seed)
             chosen = rng.sample(everything, min(options.n, len(everything)))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -37,6 +39,35 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"-2147483648", -2147483647 - 1}, IntCase{"4294967297", 1},
                     IntCase{"-4294967295", 1}, IntCase{"0x1A", 0},
                     IntCase{"\x82\x4F", 0}));  // a full-width digit is no digit
+
+struct HoldsCase {
+  const char* text;
+  bool holds;
+};
+
+class HoldsNumberTest : public testing::TestWithParam<HoldsCase> {};
+
+// The text is looked at in a heap block of its own size, so that the sanitizer build sees any
+// read past its end, and as the front of a longer text that goes on with a digit, so that such
+// a read changes the answer in every build.
+TEST_P(HoldsNumberTest, SaysWhetherFieldToDoubleReadsADigit) {
+  const std::string_view text = GetParam().text;
+  const auto alone = std::make_unique<char[]>(text.size());
+  std::copy(text.begin(), text.end(), alone.get());
+  EXPECT_EQ(HoldsNumber({alone.get(), text.size()}), GetParam().holds) << text;
+  const std::string followed = std::string(text) + "5";
+  EXPECT_EQ(HoldsNumber(std::string_view(followed).substr(0, text.size())), GetParam().holds)
+      << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HoldsNumberTest,
+                         testing::Values(HoldsCase{"0", true}, HoldsCase{"-0", true},
+                                         HoldsCase{".5", true}, HoldsCase{"+.5", true},
+                                         HoldsCase{"5x", true}, HoldsCase{" \t\r9", true},
+                                         HoldsCase{"", false}, HoldsCase{" ", false},
+                                         HoldsCase{"-", false}, HoldsCase{".", false},
+                                         HoldsCase{"-.", false}, HoldsCase{"e5", false},
+                                         HoldsCase{"+-5", false}, HoldsCase{"- 5", false}));
 
 struct DoubleCase {
   const char* text;
@@ -122,6 +153,8 @@ TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   EXPECT_EQ(FieldToDouble("0." + digits), 1.0);
   std::string tiny = "0." + std::string(10000, '0') + "1";
   EXPECT_EQ(FieldToDouble(tiny), 0.0);
+  // The fraction's leading zeros count against the exponent: 10^-10001 x 10^400 is still zero.
+  EXPECT_EQ(FieldToDouble(tiny + "e400"), 0.0);
   std::string one = "1." + std::string(10000, '0') + "1";  // just above 1, rounds to 1
   EXPECT_EQ(FieldToDouble(one), 1.0);
 }

@@ -143,6 +143,23 @@ def with_faults(**settings):
                 ASAN_OPTIONS="verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", ""))
 
 
+_latin1_locales = None
+
+
+def latin1_terminal():
+    """Environment of a terminal whose encoding (ISO-8859-1) has no Japanese: a locale built
+    once with localedef into a private folder. None where the locale sources are missing."""
+    global _latin1_locales
+    if _latin1_locales is None:
+        if not os.path.exists("/usr/share/i18n/charmaps/ISO-8859-1.gz"):
+            return None
+        _latin1_locales = tempfile.mkdtemp(prefix="kavo-locales-")
+        subprocess.run(["localedef", "-i", "C", "-f", "ISO-8859-1",
+                        os.path.join(_latin1_locales, "C.ISO-8859-1")], check=True,
+                       stdout=subprocess.DEVNULL)
+    return {"LOCPATH": _latin1_locales, "LANG": "C.ISO-8859-1", "LC_ALL": "C.ISO-8859-1"}
+
+
 def failing_read(work, name):
     """Environment that fails the second read of work/name."""
     return with_faults(KAVO_FAIL_READ=os.path.join(work, name),
@@ -226,6 +243,11 @@ def rows():
            lambda w: None,
            [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat") + report(b"temp.txt"),
            {"saki.bat": ABSENT, "jwc_temp.txt": ABSENT, NEW: ABSENT})
+    # The words cannot be converted to the terminal's encoding: they go out as they are.
+    yield ("a terminal without Japanese: the words in Shift-JIS",
+           lambda w: latin1_terminal() or {"skip": True},
+           [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
+           {"jwc_temp.txt": ABSENT})
     # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII.
     for entry in [b"/L80 x", b'/L80"', b"/L80|x", b"/L80>x", b"/L%PATH%", b"/L80^", b"/L8\x82\x4f", b"/L80\t"]:
         yield ("refused entry %r" % entry,
@@ -283,6 +305,8 @@ def run_row(kavom, setup, args, status, stderr, files):
         extra = setup(work)
         limit = None
         if isinstance(extra, dict):
+            if extra.pop("skip", False):
+                return None  # what the row needs is not on this machine
             limit = extra.pop("address space", None)
             env.update(extra)
         if limit is not None and sanitized(kavom):
@@ -340,6 +364,8 @@ def main():
         failed += bool(failures)
     if _faults_library:
         shutil.rmtree(os.path.dirname(_faults_library))
+    if _latin1_locales:
+        shutil.rmtree(_latin1_locales)
     return 1 if failed else 0
 
 
