@@ -415,8 +415,9 @@ def check(tree, options, sources, chosen, total):
     configure_and_build(tree, "release")
     tests = Tests(tree, os.path.join(tree, "build", "release"), "release")
     baseline = tests.calibrate()
-    print("%d mutants of %d (seed %d); the tests take %.0f s unchanged"
-          % (len(chosen), total, options.seed, baseline), flush=True)
+    sample = "the places asked for" if options.only else "seed %d" % options.seed
+    print("%d mutants of %d (%s); the tests take %.0f s unchanged"
+          % (len(chosen), total, sample, baseline), flush=True)
 
     def interrupted(signum, frame):
         raise KeyboardInterrupt
