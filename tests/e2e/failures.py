@@ -198,6 +198,10 @@ def rows():
            lambda w: (write(w + "/moto.bat", many), failing_read(w, "moto.bat"))[1],
            [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/moto.bat") + report(b"temp.txt"),
            {"saki.bat": lambda w: lines_read(w, "moto.bat")})
+    # Started with standard input closed, the new file gets descriptor 0, which is a file too.
+    yield ("temp.txt is a folder, standard input closed: the new file is still removed",
+           lambda w: with_original(w, os.mkdir(w + "/temp.txt"), {"stdin closed": True}),
+           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     yield ("jwc_temp.txt is a folder: the result cannot take its place",
            lambda w: (os.mkdir(w + "/jwc_temp.txt"), write(w + "/temp.txt", DRAWING)),
            [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": DIR, NEW: ABSENT})
@@ -304,23 +308,27 @@ def run_row(kavom, setup, args, status, stderr, files):
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         extra = setup(work)
         limit = None
+        stdin_closed = False
         if isinstance(extra, dict):
             if extra.pop("skip", False):
                 return None  # what the row needs is not on this machine
             limit = extra.pop("address space", None)
+            stdin_closed = extra.pop("stdin closed", False)
             env.update(extra)
         if limit is not None and sanitized(kavom):
             return None  # the sanitizers' shadow memory needs far more address space
         if limit is not None and emulated(kavom):
             return None
 
-        def limit_memory():
-            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        def prepare():
+            if limit is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+            if stdin_closed:
+                os.close(0)
 
         try:
             result = subprocess.run([kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=120,
-                                    preexec_fn=limit_memory if limit is not None else None)
+                                    capture_output=True, timeout=120, preexec_fn=prepare)
         except subprocess.TimeoutExpired:
             return ["timed out (did it open the FIFO named temp.txt?)"]
         if result.returncode != status:
