@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -10,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <random>
 #include <string>
 
+#include "test_util.h"
 #include "text/fields.h"
 
 namespace kavo {
@@ -52,9 +51,7 @@ class HoldsNumberTest : public testing::TestWithParam<HoldsCase> {};
 // a read changes the answer in every build.
 TEST_P(HoldsNumberTest, SaysWhetherFieldToDoubleReadsADigit) {
   const std::string_view text = GetParam().text;
-  const auto alone = std::make_unique<char[]>(text.size());
-  std::copy(text.begin(), text.end(), alone.get());
-  EXPECT_EQ(HoldsNumber({alone.get(), text.size()}), GetParam().holds) << text;
+  EXPECT_EQ(HoldsNumber(test::HeapText(text).View()), GetParam().holds) << text;
   const std::string followed = std::string(text) + "5";
   EXPECT_EQ(HoldsNumber(std::string_view(followed).substr(0, text.size())), GetParam().holds)
       << text;
