@@ -312,27 +312,40 @@ class Tests:
         self.env = dict(os.environ)
         if preset == "asan":
             self.env.update(ASAN_OPTIONS="detect_leaks=1", UBSAN_OPTIONS="print_stacktrace=1")
-        self.timeout = 600
+        # Until calibrated: generous. A mutant that loops for ever counts as caught.
+        self.unit_timeouts = {program: 600 for program, _ in self.programs}
+        self.others_timeout = 1200
 
-    def passes(self):
+    def passes(self, timings=None):
         """True when every test passes; False (or None: timed out) at the first failure."""
         for program, directory in self.programs:
+            started = time.monotonic()
             ok = run([program, "--gtest_fail_fast", "--gtest_brief=1"], directory,
-                     timeout=self.timeout, env=self.env)
+                     timeout=self.unit_timeouts[program], env=self.env)
+            if timings is not None:
+                timings[program] = time.monotonic() - started
             if not ok:
                 return ok
-        return run(["ctest", "--test-dir", self.build, "--stop-on-failure", "-j", JOBS, "--timeout", str(self.timeout // 10),
-                    "-R", self.others], self.tree, timeout=self.timeout, env=self.env)
+        started = time.monotonic()
+        ok = run(["ctest", "--test-dir", self.build, "--stop-on-failure", "-j", JOBS,
+                  "--timeout", "120", "-R", self.others], self.tree,
+                 timeout=self.others_timeout, env=self.env)
+        if timings is not None:
+            timings["others"] = time.monotonic() - started
+        return ok
 
     def calibrate(self):
-        """Runs the tests on the unchanged build: they must pass; a mutant may take ten times
-        as long before it counts as caught (an endless loop)."""
+        """Runs the tests on the unchanged build: they must pass. A mutant's tests may then take
+        ten times as long (at least 30 s a program) before they count as caught (an endless
+        loop); the load of a shared machine moves the times a few times over, no more."""
         started = time.monotonic()
-        if not self.passes():
+        timings = {}
+        if not self.passes(timings):
             sys.exit("the tests of the %s build fail without any mutant" % self.preset)
-        seconds = time.monotonic() - started
-        self.timeout = max(60, int(10 * seconds))
-        return seconds
+        for program in self.unit_timeouts:
+            self.unit_timeouts[program] = max(30, int(10 * timings[program]))
+        self.others_timeout = max(120, int(5 * timings["others"]))
+        return time.monotonic() - started
 
 
 def build(tree, preset):
