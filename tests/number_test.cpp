@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DoubleCase{"1234567.25e-2x", 12345.6725},  // 7 of 8, then the rest one by one
                     DoubleCase{"9007199254740993", 9007199254740992},  // 2^53 + 1, a tie
                     DoubleCase{"12345678901234567890123", 1.2345678901234568e22},
+                    DoubleCase{"12345678901234567890d1", 1.2345678901234568e20},  // the long way
                     // Around the plain shape's limits: 2^53 and 19 digits in all.
                     DoubleCase{"9007199254740992", 9007199254740992.0},
                     DoubleCase{"90071992547409920", 90071992547409920.0},  // 2^53, then a digit
@@ -234,6 +235,7 @@ TEST(NextFieldToDoubleTest, ReadsEachFieldAsFieldToDoubleDoes) {
       "   ",
       "123456789012345678901234 0.12345678901234567890123 99999999999999999999e-5",
       "-0 +0 -1.5e400 1e-400",
+      "12345678901234567890. 5",  // the long way: the point ends the number, not the field
       "12345678 1234567.8 12345678.12345678e 9007199254740993 1e",  // ends after a block
       " 7306.10278372591 -8636 -20981.3591024616 -8636",
   };
