@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, HoldsNumberTest,
                                          HoldsCase{"", false}, HoldsCase{" ", false},
                                          HoldsCase{"-", false}, HoldsCase{".", false},
                                          HoldsCase{"-.", false}, HoldsCase{"e5", false},
-                                         HoldsCase{"+-5", false}, HoldsCase{"- 5", false}));
+                                         HoldsCase{"+-5", false}, HoldsCase{"- 5", false},
+                                         HoldsCase{"-/", false}, HoldsCase{":", false}));
 
 struct DoubleCase {
   const char* text;
