@@ -327,8 +327,9 @@ class Tests:
             if not ok:
                 return ok
         started = time.monotonic()
-        ok = run(["ctest", "--test-dir", self.build, "--stop-on-failure", "-j", JOBS,
-                  "--timeout", "120", "-R", self.others], self.tree,
+        # No test found is an error: a list that matched nothing would let every mutant live.
+        ok = run(["ctest", "--test-dir", self.build, "--stop-on-failure", "--no-tests=error",
+                  "-j", JOBS, "--timeout", "120", "-R", self.others], self.tree,
                  timeout=self.others_timeout, env=self.env)
         if timings is not None:
             timings["others"] = time.monotonic() - started
