@@ -364,14 +364,14 @@ def dirty(tree, files):
     return status.stdout.strip()
 
 
-def only(everything, specs):
+def only(everything, wanted):
     """The mutants at the places PATH:LINE[:COLUMN] name."""
     chosen = []
-    for spec in specs:
-        path, _, place = spec.partition(":")
+    for place_text in wanted:
+        path, _, place = place_text.partition(":")
         numbers = [int(n) for n in place.split(":") if n]
         if not 1 <= len(numbers) <= 2:
-            sys.exit("--only wants PATH:LINE or PATH:LINE:COLUMN, not %r" % spec)
+            sys.exit("--only wants PATH:LINE or PATH:LINE:COLUMN, not %r" % place_text)
         chosen += [m for m in everything if m.path == path and
                    [m.line, m.column][:len(numbers)] == numbers and m not in chosen]
     return chosen
