@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3
+scripts/ensure-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3 locales
 
 # The native builds: release, then AddressSanitizer + UndefinedBehaviorSanitizer.
 cmake --workflow --preset release

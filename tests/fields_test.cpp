@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "test_util.h"
+
 namespace kavo {
 namespace {
 
@@ -104,7 +106,8 @@ TEST_P(FromFieldTest, SpansToTheLastField) {
 // The same text without a table: the scan walks past the fields before it, then takes the rest.
 TEST_P(FromFieldTest, RestOfFieldsGivesTheSameText) {
   const LeadByteTable lead = Cp932LeadBytes();
-  const std::string_view line = GetParam().line;
+  const test::HeapText bytes(GetParam().line);  // a read past the line's end is seen
+  const std::string_view line = bytes.View();
   std::size_t pos = 0;
   for (int k = 0; k < GetParam().field; ++k) NextField(line, pos, lead);
   EXPECT_EQ(RestOfFields(line, pos, lead), GetParam().text);

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The point just before, and just after, the first eight digits.
                     FormatCase{1234567.5, "1234567.5"}, FormatCase{12345678.5, "12345678.5"},
                     FormatCase{123456789012345.0, "123456789012345"},
+                    // The last eight of the 15 digits are 00000001, not all zeros.
+                    FormatCase{1.00000000000001, "1.00000000000001"},
                     // Exact ties at the 16th digit go to the even neighbour.
                     FormatCase{100000000000000.5, "100000000000000"},
                     FormatCase{100000000000001.5, "100000000000002"},

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "test_util.h"
 #include "text/fields.h"
 
 namespace kavo {
@@ -37,6 +38,34 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"-2147483648", -2147483647 - 1}, IntCase{"4294967297", 1},
                     IntCase{"-4294967295", 1}, IntCase{"0x1A", 0},
                     IntCase{"\x82\x4F", 0}));  // a full-width digit is no digit
+
+struct HoldsCase {
+  const char* text;
+  bool holds;
+};
+
+class HoldsNumberTest : public testing::TestWithParam<HoldsCase> {};
+
+// The text is looked at in a heap block of its own size, so that the sanitizer build sees any
+// read past its end, and as the front of a longer text that goes on with a digit, so that such
+// a read changes the answer in every build.
+TEST_P(HoldsNumberTest, SaysWhetherFieldToDoubleReadsADigit) {
+  const std::string_view text = GetParam().text;
+  EXPECT_EQ(HoldsNumber(test::HeapText(text).View()), GetParam().holds) << text;
+  const std::string followed = std::string(text) + "5";
+  EXPECT_EQ(HoldsNumber(std::string_view(followed).substr(0, text.size())), GetParam().holds)
+      << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HoldsNumberTest,
+                         testing::Values(HoldsCase{"0", true}, HoldsCase{"-0", true},
+                                         HoldsCase{".5", true}, HoldsCase{"+.5", true},
+                                         HoldsCase{"5x", true}, HoldsCase{" \t\r9", true},
+                                         HoldsCase{"", false}, HoldsCase{" ", false},
+                                         HoldsCase{"-", false}, HoldsCase{".", false},
+                                         HoldsCase{"-.", false}, HoldsCase{"e5", false},
+                                         HoldsCase{"+-5", false}, HoldsCase{"- 5", false},
+                                         HoldsCase{"-/", false}, HoldsCase{":", false}));
 
 struct DoubleCase {
   const char* text;
@@ -81,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DoubleCase{"1234567.25e-2x", 12345.6725},  // 7 of 8, then the rest one by one
                     DoubleCase{"9007199254740993", 9007199254740992},  // 2^53 + 1, a tie
                     DoubleCase{"12345678901234567890123", 1.2345678901234568e22},
+                    DoubleCase{"12345678901234567890d1", 1.2345678901234568e20},  // the long way
                     // Around the plain shape's limits: 2^53 and 19 digits in all.
                     DoubleCase{"9007199254740992", 9007199254740992.0},
                     DoubleCase{"90071992547409920", 90071992547409920.0},  // 2^53, then a digit
@@ -122,6 +152,8 @@ TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   EXPECT_EQ(FieldToDouble("0." + digits), 1.0);
   std::string tiny = "0." + std::string(10000, '0') + "1";
   EXPECT_EQ(FieldToDouble(tiny), 0.0);
+  // The fraction's leading zeros count against the exponent: 10^-10001 x 10^400 is still zero.
+  EXPECT_EQ(FieldToDouble(tiny + "e400"), 0.0);
   std::string one = "1." + std::string(10000, '0') + "1";  // just above 1, rounds to 1
   EXPECT_EQ(FieldToDouble(one), 1.0);
 }
@@ -204,6 +236,7 @@ TEST(NextFieldToDoubleTest, ReadsEachFieldAsFieldToDoubleDoes) {
       "   ",
       "123456789012345678901234 0.12345678901234567890123 99999999999999999999e-5",
       "-0 +0 -1.5e400 1e-400",
+      "12345678901234567890. 5",  // the long way: the point ends the number, not the field
       "12345678 1234567.8 12345678.12345678e 9007199254740993 1e",  // ends after a block
       " 7306.10278372591 -8636 -20981.3591024616 -8636",
   };

@@ -24,6 +24,9 @@ TEST_P(BatchEntryTest, AcceptsOnlyLengthCharacters) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, BatchEntryTest,
     testing::Values(EntryCase{"/L80", true}, EntryCase{"/L12.5", true}, EntryCase{"-L1e3", true},
+                    // The first and last of each range, and the byte just outside each end.
+                    EntryCase{"azAZ09", true}, EntryCase{"`", false}, EntryCase{"{", false},
+                    EntryCase{"@", false}, EntryCase{"[", false}, EntryCase{":", false},
                     EntryCase{"/L+1.5E-2", true}, EntryCase{"/L", true},
                     EntryCase{"/L80&del *.*", false},  // command separator
                     EntryCase{"/L80|x", false}, EntryCase{"/L80>x", false},

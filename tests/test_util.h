@@ -1,6 +1,9 @@
-// Helpers for tests that work on files: a fresh working folder and whole-file reads/writes.
+// Helpers for tests: a fresh working folder, whole-file reads/writes, text in a block of its own.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,5 +30,20 @@ bool FileExists(const std::string& name);
 
 // Lines joined with CR LF after each, as the program writes them.
 std::string CrLf(std::initializer_list<std::string_view> lines);
+
+// `text` in a heap block of exactly its size, so that the sanitizer build sees a read one past
+// its end (the bytes of a string or a literal go on with their NUL).
+class HeapText {
+ public:
+  explicit HeapText(std::string_view text)
+      : m_bytes(std::make_unique<char[]>(text.size())), m_size(text.size()) {
+    std::copy(text.begin(), text.end(), m_bytes.get());
+  }
+  std::string_view View() const { return {m_bytes.get(), m_size}; }
+
+ private:
+  std::unique_ptr<char[]> m_bytes;
+  std::size_t m_size;
+};
 
 }  // namespace kavo::test

@@ -164,9 +164,8 @@ std::size_t FormatSmallWhole(double value, char* buffer) {
   return static_cast<std::size_t>(out - buffer) + static_cast<std::size_t>(8 - leading);
 }
 
-// Every other value: the exponent form, subnormals, infinities and NaNs, and the rare values
-// that only round into the fixed form's range. Kept out of line: the common values above
-// should not pay for its stack frame.
+// Every other value: the exponent form, subnormals, infinities and NaNs. Kept out of line: the
+// common values above should not pay for its stack frame.
 [[gnu::noinline]] std::size_t FormatGeneral(double value, char* buffer) {
   if (std::isnan(value)) return Copy("-1.#IND", buffer);
   if (std::isinf(value)) return Copy(value < 0 ? "-1.#INF" : "1.#INF", buffer);
@@ -184,32 +183,21 @@ std::size_t FormatSmallWhole(double value, char* buffer) {
   for (; *p != 'e'; ++p) {
     if (*p != '.') digits[count++] = *p;
   }
-  ++p;  // 'e'
-  const bool negativeExponent = *p == '-';
-  ++p;
-  int exponent = 0;
-  for (; p != result.ptr; ++p) exponent = exponent * 10 + (*p - '0');
-  if (negativeExponent) exponent = -exponent;
   while (count > 1 && digits[count - 1] == '0') --count;
 
-  if (exponent < -4 || exponent >= 15) {
-    *out++ = digits[0];
-    if (count > 1) {
-      *out++ = '.';
-      for (int i = 1; i < count; ++i) *out++ = digits[i];
-    }
-    *out++ = 'e';
-    *out++ = negativeExponent ? '-' : '+';
-    char power[8];
-    const auto end =
-        std::to_chars(power, power + sizeof power, negativeExponent ? -exponent : exponent);
-    for (std::ptrdiff_t pad = 3 - (end.ptr - power); pad > 0; --pad) *out++ = '0';
-    for (const char* q = power; q != end.ptr; ++q) *out++ = *q;
-  } else {
-    std::uint64_t whole = 0;  // the 15 digits as one number
-    for (char digit : digits) whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
-    out = WriteFixed(whole, exponent, out);
+  // FormatFixed has taken every value whose decimal exponent, after rounding to 15 digits, lies
+  // from -4 to 14 (its guess of the exponent is never more than one short); the rest is here.
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = '.';
+    for (int i = 1; i < count; ++i) *out++ = digits[i];
   }
+  ++p;  // 'e'
+  *out++ = 'e';
+  *out++ = *p++;  // its sign
+  // to_chars writes at least two digits of the exponent, the run-time at least three.
+  for (std::ptrdiff_t pad = 3 - (result.ptr - p); pad > 0; --pad) *out++ = '0';
+  while (p != result.ptr) *out++ = *p++;
   return static_cast<std::size_t>(out - buffer);
 }
 

@@ -144,6 +144,23 @@ def with_faults(**settings):
                 ASAN_OPTIONS="verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", ""))
 
 
+_latin1_locales = None
+
+
+def latin1_terminal():
+    """Environment of a terminal whose encoding (ISO-8859-1) has no Japanese: a locale built
+    once with localedef into a private folder. None where the locale sources are missing."""
+    global _latin1_locales
+    if _latin1_locales is None:
+        if not os.path.exists("/usr/share/i18n/charmaps/ISO-8859-1.gz"):
+            return None
+        _latin1_locales = tempfile.mkdtemp(prefix="kavo-locales-")
+        subprocess.run(["localedef", "-i", "C", "-f", "ISO-8859-1",
+                        os.path.join(_latin1_locales, "C.ISO-8859-1")], check=True,
+                       stdout=subprocess.DEVNULL)
+    return {"LOCPATH": _latin1_locales, "LANG": "C.ISO-8859-1", "LC_ALL": "C.ISO-8859-1"}
+
+
 def failing_read(work, name):
     """Environment that fails the second read of work/name."""
     return with_faults(KAVO_FAIL_READ=os.path.join(work, name),
@@ -182,6 +199,10 @@ def rows():
            lambda w: (write(w + "/moto.bat", many), failing_read(w, "moto.bat"))[1],
            [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/moto.bat") + report(b"temp.txt"),
            {"saki.bat": lambda w: lines_read(w, "moto.bat")})
+    # Started with standard input closed, the new file gets descriptor 0, which is a file too.
+    yield ("temp.txt is a folder, standard input closed: the new file is still removed",
+           lambda w: with_original(w, os.mkdir(w + "/temp.txt"), {"stdin closed": True}),
+           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     yield ("jwc_temp.txt is a folder: the result cannot take its place",
            lambda w: (os.mkdir(w + "/jwc_temp.txt"), write(w + "/temp.txt", DRAWING)),
            [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": DIR, NEW: ABSENT})
@@ -227,6 +248,11 @@ def rows():
            lambda w: None,
            [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat") + report(b"temp.txt"),
            {"saki.bat": ABSENT, "jwc_temp.txt": ABSENT, NEW: ABSENT})
+    # The words cannot be converted to the terminal's encoding: they go out as they are.
+    yield ("a terminal without Japanese: the words in Shift-JIS",
+           lambda w: latin1_terminal() or {"skip": True},
+           [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
+           {"jwc_temp.txt": ABSENT})
     # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII; then
     # allowed bytes without a length of 0 or more. A refused entry changes nothing: the drawing
     # is not filtered, jwc_temp.txt stays as the CAD program wrote it.
@@ -288,21 +314,27 @@ def run_row(kavom, setup, args, status, stderr, files):
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         extra = setup(work)
         limit = None
+        stdin_closed = False
         if isinstance(extra, dict):
+            if extra.pop("skip", False):
+                return None  # what the row needs is not on this machine
             limit = extra.pop("address space", None)
+            stdin_closed = extra.pop("stdin closed", False)
             env.update(extra)
         if limit is not None and sanitized(kavom):
             return None  # the sanitizers' shadow memory needs far more address space
         if limit is not None and emulated(kavom):
             return None
 
-        def limit_memory():
-            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        def prepare():
+            if limit is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+            if stdin_closed:
+                os.close(0)
 
         try:
             result = subprocess.run([kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=120,
-                                    preexec_fn=limit_memory if limit is not None else None)
+                                    capture_output=True, timeout=120, preexec_fn=prepare)
         except subprocess.TimeoutExpired:
             return ["timed out (did it open the FIFO named temp.txt?)"]
         if result.returncode != status:
@@ -346,6 +378,8 @@ def main():
         failed += bool(failures)
     if _faults_library:
         shutil.rmtree(os.path.dirname(_faults_library))
+    if _latin1_locales:
+        shutil.rmtree(_latin1_locales)
     return 1 if failed else 0
 
 
