@@ -12,13 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/lead_bytes.h"
+
 namespace kavo {
-
-// For each byte value, whether it starts a double-byte character.
-using LeadByteTable = std::array<bool, 256>;
-
-// The lead bytes of code page 932 (Shift-JIS): 0x81-0x9F and 0xE0-0xFC.
-LeadByteTable Cp932LeadBytes();
 
 // Returns the next field of `line` at or after `pos` and moves `pos` past it; returns an empty
 // view, with `pos` at the end, when no field is left.
