@@ -34,7 +34,7 @@ class InputFile {
   const std::string& FullPath() const { return m_strFullPath; }
 
  private:
-  std::intptr_t m_handle;
+  std::intptr_t m_hFile;
   std::string m_strFullPath;
 };
 
@@ -68,7 +68,7 @@ class OutputFile {
   const std::string& FullPath() const { return m_strFullPath; }
 
  private:
-  std::intptr_t m_handle;
+  std::intptr_t m_hFile;
   std::string m_strName;     // as the program gave it
   std::string m_strNewName;  // the new file of kReplace; empty with kDirect
   std::string m_strFullPath;

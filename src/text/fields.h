@@ -42,9 +42,9 @@ class FieldTable {
   std::string_view FromField(int n) const;
 
  private:
-  std::string m_line;
+  std::string m_strLine;
   std::array<std::string_view, kSlots> m_slots{};
-  std::size_t m_lastFieldEnd = 0;  // offset in m_line just past the last field
+  std::size_t m_nLastFieldEnd = 0;  // offset in m_strLine just past the last field
 };
 
 }  // namespace kavo
