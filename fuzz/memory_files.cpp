@@ -43,17 +43,17 @@ void RemoveFile(const std::string& name) { Files().erase(name); }
 namespace platform {
 
 InputFile::InputFile(std::string_view name)
-    : m_handle(0), m_strFullPath("/memory/" + std::string(name)) {
+    : m_hFile(0), m_strFullPath("/memory/" + std::string(name)) {
   const auto found = Files().find(name);
   if (found == Files().end()) throw FileError{std::string(name)};
   found->second.readPos = 0;
-  m_handle = reinterpret_cast<std::intptr_t>(&found->second);
+  m_hFile = reinterpret_cast<std::intptr_t>(&found->second);
 }
 
 InputFile::~InputFile() = default;
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
-  MemoryFile& file = FileOf(m_handle);
+  MemoryFile& file = FileOf(m_hFile);
   const std::size_t count = std::min(size, file.bytes.size() - file.readPos);
   std::memcpy(buffer, file.bytes.data() + file.readPos, count);
   file.readPos += count;
@@ -61,25 +61,25 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 }
 
 OutputFile::OutputFile(std::string_view name, OutputMode mode)
-    : m_handle(0),
+    : m_hFile(0),
       m_strName(name),
       m_strNewName(mode == OutputMode::kReplace ? m_strName + ".new" : std::string()),
       m_strFullPath("/memory/" + m_strName) {
   MemoryFile& file = Files()[m_strNewName.empty() ? m_strName : m_strNewName];
   file = MemoryFile{};
-  m_handle = reinterpret_cast<std::intptr_t>(&file);
+  m_hFile = reinterpret_cast<std::intptr_t>(&file);
 }
 
 OutputFile::~OutputFile() {
-  if (m_handle != 0 && !m_strNewName.empty()) Files().erase(m_strNewName);
+  if (m_hFile != 0 && !m_strNewName.empty()) Files().erase(m_strNewName);
 }
 
 void OutputFile::Write(const char* data, std::size_t size) {
-  FileOf(m_handle).bytes.append(data, size);
+  FileOf(m_hFile).bytes.append(data, size);
 }
 
 void OutputFile::Close() {
-  m_handle = 0;
+  m_hFile = 0;
   if (m_strNewName.empty()) return;
   auto node = Files().extract(m_strNewName);
   Files()[m_strName] = std::move(node.mapped());

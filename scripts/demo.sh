@@ -2,10 +2,9 @@
 # Builds kavom, runs it on the example drawing and shows the records it changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
-scripts/ensure-packages.sh cmake g++ libgtest-dev python3
-cmake --preset release >/dev/null
-cmake --build --preset release --target kavom >/dev/null
+build_native kavom
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

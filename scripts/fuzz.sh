@@ -5,6 +5,7 @@
 # A finding stops the target with its report and leaves the input as build/fuzz-artifacts/*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 targets=(fields number format filter batch)
 mode=${1:---smoke}
@@ -15,9 +16,12 @@ case "$mode" in
   *) echo "usage: $0 --smoke | --runs N [TARGET]" >&2; exit 2 ;;
 esac
 
-scripts/ensure-packages.sh cmake clang libclang-rt-14-dev
+# The fuzz preset builds with whatever clang++ is; libFuzzer and the sanitizers' run-time come
+# with that clang's own version of the run-time package.
+scripts/ensure-packages.sh cmake clang
+scripts/ensure-packages.sh "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2 >/dev/null
+cmake --build --preset fuzz >/dev/null
 
 mkdir -p build/fuzz-artifacts
 for target in "${targets[@]}"; do

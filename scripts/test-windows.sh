@@ -6,6 +6,7 @@
 # Prints "windows: N passed, N failed" at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 scripts/ensure-packages.sh cmake python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
   wine wine64 wine32:i386 xvfb locales fonts-ipafont-gothic imagemagick icoutils binutils-mingw-w64-i686
@@ -16,11 +17,6 @@ if ! locale -a | grep -qix 'ja_JP.utf8'; then
   grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
   locale-gen >/dev/null
 fi
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1"; }
 
 # The program as shipped: 32-bit, GUI subsystem, only system DLLs, Japanese resources.
 cmake --workflow --preset windows
@@ -61,17 +57,12 @@ groups() {
   passed=$((passed + $(grep -c '^ok   \[' "$log" || true)))
   failed=$((failed + $(grep -c '^FAIL \[' "$log" || true)))
   # A group that ended on its own (the emulator or Wine did not start) counts as one failure.
-  grep -q '^windows \[.*\]: [0-9]* passed' "$log" || fail "the Wine groups ran to their end: $*"
+  grep -q '^windows \[.*\]: [0-9]* passed' "$log" || fail "the group ran to its end: $*"
   rm -f "$log"
 }
 groups scripts/i386-emulator.sh run tests/windows/wine_groups.sh build/windows
 groups tests/windows/wine_groups.sh build/windows64
-if tests/windows/read_only_leftover.sh build/windows64/src/ui/kavom.exe \
-     tests/e2e/cases/worked-example-m3; then
-  passed=$((passed + 1))
-else
-  failed=$((failed + 1))
-fi
+groups tests/windows/read_only_leftover.sh build/windows64/src/ui/kavom.exe \
+  tests/e2e/cases/worked-example-m3
 
-echo "windows: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+check_summary windows

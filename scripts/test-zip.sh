@@ -5,13 +5,13 @@
 # 32-bit Wine through qemu-i386; the x86_64 build of it under 64-bit Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 scripts/ensure-packages.sh cmake g++ python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 \
   wine32:i386 xvfb xauth
 
 # The native program is the reference.
-cmake --preset release >/dev/null
-cmake --build --preset release --target kavom >/dev/null
+build_native kavom
 
 # The zip for users is the 32-bit one: under 32-bit Wine, which this machine's kernel runs only
 # through the emulator (scripts/i386-emulator.sh). The same zip built for x86_64 is checked too,

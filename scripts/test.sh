@@ -2,6 +2,7 @@
 # Builds and runs every test of the project, installing what it needs when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 scripts/ensure-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3 locales
 

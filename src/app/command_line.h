@@ -1,5 +1,6 @@
-// What the framework makes of the program's arguments before any job runs, and the
-// open-a-document step that both programs (POSIX and Windows) take when they name a file.
+// What the framework makes of the program's arguments before any job runs, and the POSIX
+// program's open-a-document step when they name a file (the Windows program's framework
+// document takes the same step, with the same report).
 //
 // An argument whose first byte is "/" or "-" is a switch. Only "pt", "p" and "dde" (exactly so)
 // and "Unregister" and "Unregserver" (in any case) after that byte turn the run away from the
@@ -28,7 +29,7 @@ struct CommandLineInfo {
 CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Opens the document `path` and reads nothing from it: only a file that cannot be opened is
-// news, and it is reported. Returns whether the file opened.
+// news, and it gets the file-failure report. Returns whether the file opened.
 bool OpenDocument(const std::string& path);
 
 }  // namespace kavo

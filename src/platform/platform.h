@@ -1,13 +1,15 @@
 // The small layer between the portable core and the operating system: binary files, the
 // file failure, the error report and the code page. Each back end (posix/, win32/) implements
-// all of it in whole files; nothing else in the program includes a system header.
+// all of it in whole files. The core above it (text/, filter/, batch/, app/) includes no system
+// header; only the Windows program's windows (framework/, ui/) include <windows.h>.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/lead_bytes.h"
 
 namespace kavo {
 
@@ -32,7 +34,7 @@ class InputFile {
   const std::string& FullPath() const { return m_strFullPath; }
 
  private:
-  std::intptr_t m_handle;
+  std::intptr_t m_hFile;
   std::string m_strFullPath;
 };
 
@@ -66,15 +68,14 @@ class OutputFile {
   const std::string& FullPath() const { return m_strFullPath; }
 
  private:
-  std::intptr_t m_handle;
+  std::intptr_t m_hFile;
   std::string m_strName;     // as the program gave it
   std::string m_strNewName;  // the new file of kReplace; empty with kDirect
   std::string m_strFullPath;
 };
 
-// For each byte value, whether it starts a double-byte character in the code page the
-// program runs in.
-std::array<bool, 256> LeadBytes();
+// The lead bytes of the code page the program runs in.
+LeadByteTable LeadBytes();
 
 // The one error report: `subject`, ": " and `words` (the program's fixed Shift-JIS text); just
 // `words` when there is no subject.

@@ -6,13 +6,6 @@
 
 namespace kavo {
 
-LeadByteTable Cp932LeadBytes() {
-  LeadByteTable table{};
-  for (int b = 0x81; b <= 0x9F; ++b) table[static_cast<std::size_t>(b)] = true;
-  for (int b = 0xE0; b <= 0xFC; ++b) table[static_cast<std::size_t>(b)] = true;
-  return table;
-}
-
 namespace {
 
 // The position of the first byte from `i` on that is a space or is not ASCII (and so may be a
@@ -70,24 +63,24 @@ std::string_view RestOfFields(std::string_view line, std::size_t pos, const Lead
 }
 
 void FieldTable::Split(std::string_view line, const LeadByteTable& lead) {
-  m_line.assign(line.data(), line.size());
+  m_strLine.assign(line.data(), line.size());
   m_slots.fill(std::string_view());
-  m_lastFieldEnd = 0;
-  const std::string_view text(m_line);
+  m_nLastFieldEnd = 0;
+  const std::string_view text(m_strLine);
   std::size_t pos = 0;
   for (int k = 0;; ++k) {
     const std::string_view field = NextField(text, pos, lead);
     if (field.empty()) break;
     if (k < kSlots) m_slots[static_cast<std::size_t>(k)] = field;
-    m_lastFieldEnd = pos;
+    m_nLastFieldEnd = pos;
   }
 }
 
 std::string_view FieldTable::FromField(int n) const {
   const std::string_view first = (*this)[n];
   if (first.empty()) return {};
-  const std::size_t begin = static_cast<std::size_t>(first.data() - m_line.data());
-  return std::string_view(m_line).substr(begin, m_lastFieldEnd - begin);
+  const std::size_t begin = static_cast<std::size_t>(first.data() - m_strLine.data());
+  return std::string_view(m_strLine).substr(begin, m_nLastFieldEnd - begin);
 }
 
 }  // namespace kavo

@@ -12,13 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/lead_bytes.h"
+
 namespace kavo {
-
-// For each byte value, whether it starts a double-byte character.
-using LeadByteTable = std::array<bool, 256>;
-
-// The lead bytes of code page 932 (Shift-JIS): 0x81-0x9F and 0xE0-0xFC.
-LeadByteTable Cp932LeadBytes();
 
 // Returns the next field of `line` at or after `pos` and moves `pos` past it; returns an empty
 // view, with `pos` at the end, when no field is left.
@@ -46,9 +42,9 @@ class FieldTable {
   std::string_view FromField(int n) const;
 
  private:
-  std::string m_line;
+  std::string m_strLine;
   std::array<std::string_view, kSlots> m_slots{};
-  std::size_t m_lastFieldEnd = 0;  // offset in m_line just past the last field
+  std::size_t m_nLastFieldEnd = 0;  // offset in m_strLine just past the last field
 };
 
 }  // namespace kavo

@@ -47,16 +47,16 @@ class LineStartTable {
 // has a LF or a CR as its second byte. No byte outside the block is read.
 class LineEnds {
  public:
-  LineEnds(const char* begin, const char* end) : m_next(begin), m_end(end) {}
+  LineEnds(const char* begin, const char* end) : m_pNext(begin), m_pEnd(end) {}
 
   // The next LF, nullptr when the block has no more (its last line may lack one).
   const char* Next() {
-    while (m_lineEnds == 0) {
-      if (m_next == m_end) return nullptr;
+    while (m_nLineEnds == 0) {
+      if (m_pNext == m_pEnd) return nullptr;
       Load();
     }
-    const char* lf = m_chunk + std::countr_zero(m_lineEnds);
-    m_lineEnds &= m_lineEnds - 1;
+    const char* lf = m_pChunk + std::countr_zero(m_nLineEnds);
+    m_nLineEnds &= m_nLineEnds - 1;
     return lf;
   }
 
@@ -66,14 +66,14 @@ class LineEnds {
   // last line without a LF; `end` when there is none. Its LF comes next.
   const char* SkipToLineToLookAt(const char* line, const LineStartTable& starts) {
     // Often the line itself is one to look at (the next after a record that was): no call.
-    if (m_end - line < 2 || starts.MayStop(line)) return line;
+    if (m_pEnd - line < 2 || starts.MayStop(line)) return line;
     return SkipFrom(line, starts);
   }
 
  private:
   static constexpr std::size_t kChunk = 64;
 
-  void Load();  // the LFs of the next chunk into m_lineEnds
+  void Load();  // the LFs of the next chunk into m_nLineEnds
   // SkipToLineToLookAt for a line that `starts` does not stop at, with two bytes or more.
   const char* SkipFrom(const char* line, const LineStartTable& starts);
   template <typename Search>
@@ -83,10 +83,10 @@ class LineEnds {
   template <typename Search>
   const char* SkipWith(const char* line, const LineStartTable& starts);
 
-  const char* m_chunk = nullptr;  // the chunk that m_lineEnds is of
-  std::uint64_t m_lineEnds = 0;   // bit i for a LF at m_chunk[i] not handed out yet
-  const char* m_next;             // the next chunk
-  const char* const m_end;
+  const char* m_pChunk = nullptr;  // the chunk that m_nLineEnds is of
+  std::uint64_t m_nLineEnds = 0;   // bit i for a LF at m_pChunk[i] not handed out yet
+  const char* m_pNext;             // the next chunk
+  const char* const m_pEnd;
 };
 
 }  // namespace kavo

@@ -12,29 +12,29 @@ namespace kavo {
 // `Search::PartMask(chunk, size)` the same for fewer bytes at the end of the block.
 template <typename Search>
 void LineEnds::LoadWith() {
-  if (static_cast<std::size_t>(m_end - m_next) < kChunk) return LoadPartWith<Search>();
-  m_chunk = m_next;
-  m_lineEnds = Search::WholeMask(m_chunk);
-  m_next += kChunk;
+  if (static_cast<std::size_t>(m_pEnd - m_pNext) < kChunk) return LoadPartWith<Search>();
+  m_pChunk = m_pNext;
+  m_nLineEnds = Search::WholeMask(m_pChunk);
+  m_pNext += kChunk;
 }
 
 // Out of line, so that a whole chunk's load needs no stack frame.
 template <typename Search>
 [[gnu::noinline]] void LineEnds::LoadPartWith() {
-  m_chunk = m_next;
-  m_lineEnds = Search::PartMask(m_chunk, static_cast<std::size_t>(m_end - m_next));
-  m_next = m_end;
+  m_pChunk = m_pNext;
+  m_nLineEnds = Search::PartMask(m_pChunk, static_cast<std::size_t>(m_pEnd - m_pNext));
+  m_pNext = m_pEnd;
 }
 
 template <typename Search>
 const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
-  const char* const end = m_end;
+  const char* const end = m_pEnd;
   // An empty line ends in a LF alone; past it, every LF has a byte of the block before it.
   if (*line == '\n') return line;
   // The walk's state in locals, kept in registers, and stored once when it stops.
-  const char* chunk = m_chunk;
-  std::uint64_t lineEnds = m_lineEnds;
-  const char* next = m_next;
+  const char* chunk = m_pChunk;
+  std::uint64_t lineEnds = m_nLineEnds;
+  const char* next = m_pNext;
   // Takes the LFs of the chunk in turn; true when the walk stops at `line`.
   const auto walk = [&](auto mayStop) {
     for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
@@ -67,9 +67,9 @@ const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
     stopped = walk([&](const char* at) { return end - at < 2 || starts.MayStop(at); });
   }
   // Without a stop, `line` is the block's last line without a LF, or the end.
-  m_chunk = chunk;
-  m_lineEnds = lineEnds;
-  m_next = next;
+  m_pChunk = chunk;
+  m_nLineEnds = lineEnds;
+  m_pNext = next;
   return line;
 }
 

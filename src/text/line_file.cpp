@@ -13,52 +13,52 @@ constexpr char kEndOfFile = '\x1A';
 LineReader::LineReader(std::string_view name) : m_file(name), m_buffer(2 * kBlockSize) {}
 
 bool LineReader::Fill() {
-  if (m_atEnd) return false;
+  if (m_bAtEnd) return false;
   // Keep the unread bytes; move them to the front, and grow only for a line longer than a block.
-  if (m_begin > 0) {
-    std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-    m_end -= m_begin;
-    m_begin = 0;
+  if (m_nBegin > 0) {
+    std::memmove(m_buffer.data(), m_buffer.data() + m_nBegin, m_nEnd - m_nBegin);
+    m_nEnd -= m_nBegin;
+    m_nBegin = 0;
   }
-  if (m_buffer.size() - m_end < kBlockSize) m_buffer.Grow(m_buffer.size() * 2, m_end);
-  const std::size_t got = m_file.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+  if (m_buffer.size() - m_nEnd < kBlockSize) m_buffer.Grow(m_buffer.size() * 2, m_nEnd);
+  const std::size_t got = m_file.Read(m_buffer.data() + m_nEnd, m_buffer.size() - m_nEnd);
   if (got == 0) {
-    m_atEnd = true;
+    m_bAtEnd = true;
     return false;
   }
-  const void* stop = std::memchr(m_buffer.data() + m_end, kEndOfFile, got);
+  const void* stop = std::memchr(m_buffer.data() + m_nEnd, kEndOfFile, got);
   if (stop != nullptr) {
-    m_end = static_cast<std::size_t>(static_cast<const char*>(stop) - m_buffer.data());
-    m_atEnd = true;
+    m_nEnd = static_cast<std::size_t>(static_cast<const char*>(stop) - m_buffer.data());
+    m_bAtEnd = true;
     return true;
   }
-  m_end += got;
+  m_nEnd += got;
   return true;
 }
 
 bool LineReader::ReadLine(std::string_view& line) {
   for (;;) {
-    const char* begin = m_buffer.data() + m_begin;
-    const std::size_t available = m_end - m_begin;
-    const void* lf = std::memchr(begin + m_scanned, '\n', available - m_scanned);
+    const char* begin = m_buffer.data() + m_nBegin;
+    const std::size_t available = m_nEnd - m_nBegin;
+    const void* lf = std::memchr(begin + m_nScanned, '\n', available - m_nScanned);
     if (lf != nullptr) {
       std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
-      m_begin += length + 1;
-      m_scanned = 0;
+      m_nBegin += length + 1;
+      m_nScanned = 0;
       if (length > 0 && begin[length - 1] == '\r') --length;
       line = std::string_view(begin, length);
       return true;
     }
-    m_scanned = available;
+    m_nScanned = available;
     if (!Fill()) {
       if (available == 0) {
         line = std::string_view();
         return false;
       }
       // The last line has no line end.
-      line = std::string_view(m_buffer.data() + m_begin, available);
-      m_begin = m_end;
-      m_scanned = 0;
+      line = std::string_view(m_buffer.data() + m_nBegin, available);
+      m_nBegin = m_nEnd;
+      m_nScanned = 0;
       return true;
     }
   }
@@ -66,22 +66,22 @@ bool LineReader::ReadLine(std::string_view& line) {
 
 bool LineReader::ReadLines(std::string_view& lines) {
   for (;;) {
-    const char* begin = m_buffer.data() + m_begin;
-    const std::size_t available = m_end - m_begin;
+    const char* begin = m_buffer.data() + m_nBegin;
+    const std::size_t available = m_nEnd - m_nBegin;
     // The last LF is near the end: look backwards for it.
     std::size_t length = available;
-    while (length > m_scanned && begin[length - 1] != '\n') --length;
-    if (length > m_scanned) {
-      m_begin += length;
-      m_scanned = 0;
+    while (length > m_nScanned && begin[length - 1] != '\n') --length;
+    if (length > m_nScanned) {
+      m_nBegin += length;
+      m_nScanned = 0;
       lines = std::string_view(begin, length);
       return true;
     }
-    m_scanned = available;
+    m_nScanned = available;
     if (!Fill()) {  // what is left is the last line, without a line end
-      lines = std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
-      m_begin = m_end;
-      m_scanned = 0;
+      lines = std::string_view(m_buffer.data() + m_nBegin, m_nEnd - m_nBegin);
+      m_nBegin = m_nEnd;
+      m_nScanned = 0;
       return !lines.empty();
     }
   }
@@ -90,10 +90,10 @@ bool LineReader::ReadLines(std::string_view& lines) {
 LineWriter::LineWriter(std::string_view name, platform::OutputMode mode)
     : m_file(name, mode),
       m_buffer(kBlockSize),
-      m_flushAtEnd(mode == platform::OutputMode::kDirect) {}
+      m_bFlushAtEnd(mode == platform::OutputMode::kDirect) {}
 
 LineWriter::~LineWriter() {
-  if (!m_flushAtEnd) return;
+  if (!m_bFlushAtEnd) return;
   try {
     Flush();
   } catch (const FileError&) {
@@ -102,7 +102,7 @@ LineWriter::~LineWriter() {
 
 void LineWriter::WriteLine(std::string_view line) {
   const std::size_t needed = line.size() + 2;
-  if (m_buffer.size() - m_used < needed) {
+  if (m_buffer.size() - m_nUsed < needed) {
     Flush();
     if (needed > m_buffer.size()) {  // a line longer than a block goes straight out
       m_file.Write(line.data(), line.size());
@@ -110,10 +110,10 @@ void LineWriter::WriteLine(std::string_view line) {
       return;
     }
   }
-  std::memcpy(m_buffer.data() + m_used, line.data(), line.size());
-  m_used += line.size();
-  m_buffer[m_used++] = '\r';
-  m_buffer[m_used++] = '\n';
+  std::memcpy(m_buffer.data() + m_nUsed, line.data(), line.size());
+  m_nUsed += line.size();
+  m_buffer[m_nUsed++] = '\r';
+  m_buffer[m_nUsed++] = '\n';
 }
 
 void LineWriter::WriteLines(std::string_view lines) {
@@ -124,15 +124,15 @@ void LineWriter::WriteLines(std::string_view lines) {
     m_file.Write(lines.data(), lines.size());
     return;
   }
-  if (m_buffer.size() - m_used < lines.size()) Flush();
-  std::memcpy(m_buffer.data() + m_used, lines.data(), lines.size());
-  m_used += lines.size();
+  if (m_buffer.size() - m_nUsed < lines.size()) Flush();
+  std::memcpy(m_buffer.data() + m_nUsed, lines.data(), lines.size());
+  m_nUsed += lines.size();
 }
 
 void LineWriter::Flush() {
-  if (m_used == 0) return;
-  const std::size_t used = m_used;
-  m_used = 0;
+  if (m_nUsed == 0) return;
+  const std::size_t used = m_nUsed;
+  m_nUsed = 0;
   m_file.Write(m_buffer.data(), used);
 }
 

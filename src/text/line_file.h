@@ -22,21 +22,21 @@ namespace kavo {
 class ByteBuffer {
  public:
   explicit ByteBuffer(std::size_t size)
-      : m_bytes(std::make_unique_for_overwrite<char[]>(size)), m_size(size) {}
-  char* data() { return m_bytes.get(); }
-  std::size_t size() const { return m_size; }
-  char& operator[](std::size_t i) { return m_bytes[i]; }
+      : m_pBytes(std::make_unique_for_overwrite<char[]>(size)), m_nSize(size) {}
+  char* data() { return m_pBytes.get(); }
+  std::size_t size() const { return m_nSize; }
+  char& operator[](std::size_t i) { return m_pBytes[i]; }
   // Grows to `size` bytes, keeping the first `keep`.
   void Grow(std::size_t size, std::size_t keep) {
     auto bytes = std::make_unique_for_overwrite<char[]>(size);
-    std::memcpy(bytes.get(), m_bytes.get(), keep);
-    m_bytes = std::move(bytes);
-    m_size = size;
+    std::memcpy(bytes.get(), m_pBytes.get(), keep);
+    m_pBytes = std::move(bytes);
+    m_nSize = size;
   }
 
  private:
-  std::unique_ptr<char[]> m_bytes;
-  std::size_t m_size;
+  std::unique_ptr<char[]> m_pBytes;
+  std::size_t m_nSize;
 };
 
 class LineReader {
@@ -59,10 +59,10 @@ class LineReader {
 
   platform::InputFile m_file;
   ByteBuffer m_buffer;
-  std::size_t m_begin = 0;    // start of the unread bytes
-  std::size_t m_end = 0;      // end of the bytes read so far
-  std::size_t m_scanned = 0;  // bytes from m_begin already searched for a LF
-  bool m_atEnd = false;       // the file (or a 0x1A) has ended
+  std::size_t m_nBegin = 0;    // start of the unread bytes
+  std::size_t m_nEnd = 0;      // end of the bytes read so far
+  std::size_t m_nScanned = 0;  // bytes from m_nBegin already searched for a LF
+  bool m_bAtEnd = false;       // the file (or a 0x1A) has ended
 };
 
 class LineWriter {
@@ -91,8 +91,8 @@ class LineWriter {
 
   platform::OutputFile m_file;
   ByteBuffer m_buffer;
-  std::size_t m_used = 0;
-  bool m_flushAtEnd;  // what the destructor does with the buffered bytes
+  std::size_t m_nUsed = 0;
+  bool m_bFlushAtEnd;  // what the destructor does with the buffered bytes
 };
 
 }  // namespace kavo

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/kavo_document.h"
 #include "ui/kavo_view.h"
 #include "ui/main_frame.h"
 #include "ui/resource.h"
+#include "ui/shell_document.h"
 #include "ui/version_dlg.h"
 
 namespace kavo::ui {
@@ -27,8 +27,8 @@ bool CKavoApp::InitInstance() {
   SetRegistryKey("Local AppWizard-Generated Applications");
   LoadStdProfileSettings(4);
   const std::vector<std::string> arguments = ProcessArguments();
-  AddDocTemplate(std::make_unique<CDocTemplate>(
-      IDR_MAINFRAME, [arguments] { return std::make_unique<CKavoDocument>(arguments); },
+  AddDocTemplate(std::make_unique<framework::CDocTemplate>(
+      IDR_MAINFRAME, [arguments] { return std::make_unique<CShellDocument>(arguments); },
       [] { return std::make_unique<CMainFrame>(); }, [] { return std::make_unique<CKavoView>(); }));
   const CommandLineInfo info = ParseCommandLine(arguments);
   if (!ProcessShellCommand(info)) return false;
@@ -62,7 +62,7 @@ bool CKavoApp::OnCmdMsg(UINT id, bool execute) {
     if (execute) OnAppAbout();
     return true;
   }
-  return CWinApp::OnCmdMsg(id, execute);
+  return framework::CWinApp::OnCmdMsg(id, execute);
 }
 
 void CKavoApp::OnAppAbout() {

@@ -1,6 +1,6 @@
 #include "ui/kavo_view.h"
 
-#include "ui/frame_wnd.h"
+#include "framework/frame_wnd.h"
 #include "ui/resource.h"
 
 namespace kavo::ui {

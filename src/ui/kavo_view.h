@@ -2,11 +2,11 @@
 // first update.
 #pragma once
 
-#include "ui/form_view.h"
+#include "framework/form_view.h"
 
 namespace kavo::ui {
 
-class CKavoView : public CFormView {
+class CKavoView : public framework::CFormView {
  public:
   CKavoView();
   void OnInitialUpdate() override;

@@ -1,7 +1,8 @@
-// Resource and command numbers of the Windows program, shared by kavo.rc and the code.
-// The command numbers are the framework's standard ones, so the menus and accelerators of any
-// program of its kind line up with them.
+// Resource numbers of the Windows program, shared by kavo.rc and the code. The commands and
+// the framework's strings have the framework's standard numbers (framework/standard_ids.h).
 #pragma once
+
+#include "framework/standard_ids.h"
 
 // Dialogs.
 #define IDD_VERSION 100    // the version-information dialog
@@ -10,62 +11,3 @@
 // The main frame: menu, accelerators, application icon, document strings.
 #define IDR_MAINFRAME 128
 #define IDR_KAVOTYPE 129  // the document icon
-
-// Windows: the control number of the frame's one pane, the view.
-#define IDW_PANE_FIRST 0xE900
-
-// Strings.
-#define IDS_APP_TITLE 57344
-#define IDS_IDLEMESSAGE 57345
-#define IDS_SCSIZE 61184
-#define IDS_SCMOVE 61185
-#define IDS_SCMINIMIZE 61186
-#define IDS_SCMAXIMIZE 61187
-#define IDS_SCNEXTWINDOW 61188
-#define IDS_SCPREVWINDOW 61189
-#define IDS_SCCLOSE 61190
-#define IDS_SCRESTORE 61202
-#define IDS_SCTASKLIST 61203
-#define IDS_OPENFILE 61440
-#define IDS_SAVEFILE 61441
-#define IDS_ALLFILTER 61442
-#define IDS_UNTITLED 61443
-#define IDS_FAILED_TO_OPEN_DOC 61698
-#define IDS_FAILED_TO_SAVE_DOC 61699
-#define IDS_FAILED_TO_CREATE_DOC 61700
-
-// Commands.
-#define ID_FILE_NEW 57600
-#define ID_FILE_OPEN 57601
-#define ID_FILE_CLOSE 57602
-#define ID_FILE_SAVE 57603
-#define ID_FILE_SAVE_AS 57604
-#define ID_FILE_MRU_FILE1 57616
-#define ID_FILE_MRU_FILE16 57631
-#define ID_EDIT_CLEAR 57632
-#define ID_EDIT_CLEAR_ALL 57633
-#define ID_EDIT_COPY 57634
-#define ID_EDIT_CUT 57635
-#define ID_EDIT_FIND 57636
-#define ID_EDIT_PASTE 57637
-#define ID_EDIT_REPEAT 57640
-#define ID_EDIT_REPLACE 57641
-#define ID_EDIT_SELECT_ALL 57642
-#define ID_EDIT_UNDO 57643
-#define ID_EDIT_REDO 57644
-#define ID_WINDOW_SPLIT 57653
-#define ID_APP_ABOUT 57664
-#define ID_APP_EXIT 57665
-#define ID_NEXT_PANE 57680
-#define ID_PREV_PANE 57681
-#define ID_INDICATOR_EXT 59136
-#define ID_INDICATOR_CAPS 59137
-#define ID_INDICATOR_NUM 59138
-#define ID_INDICATOR_SCRL 59139
-#define ID_INDICATOR_OVR 59140
-#define ID_INDICATOR_REC 59141
-#define ID_INDICATOR_KANA 59142
-
-#ifndef IDC_STATIC
-#define IDC_STATIC (-1)
-#endif

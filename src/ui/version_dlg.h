@@ -1,11 +1,11 @@
 // The version dialog of the Help menu (IDD_VERSION): the icon, the name and version, OK.
 #pragma once
 
-#include "ui/dialog.h"
+#include "framework/dialog.h"
 
 namespace kavo::ui {
 
-class CVersionDlg : public CDialog {
+class CVersionDlg : public framework::CDialog {
  public:
   CVersionDlg();
 };

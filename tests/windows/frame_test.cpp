@@ -141,6 +141,10 @@ class CFrameTestApp : public kavo::ui::CKavoApp {
     Check((style & ~(WS_VISIBLE | WS_CLIPSIBLINGS)) == 0xCC8000,
           "the frame's style is exactly caption, system menu, sizing border, add-to-title");
     Check(!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)), "no minimise or maximise box");
+    char className[64] = {};
+    GetClassNameA(frame, className, sizeof className);
+    Check(std::string(className) == "KavoFrame",
+          "the frame's window class is the one the probe's no-frame check looks for");
     Check(WindowText(frame) == L"Kavo - 無題", "the caption is \"Kavo - 無題\"");
     char ansiCaption[64] = {};
     GetWindowTextA(frame, ansiCaption, sizeof ansiCaption);

@@ -4,10 +4,13 @@
 # 64-bit Wine with a prefix of that user's own, on a display of its own.
 #
 #   tests/windows/read_only_leftover.sh KAVOM_EXE CASE_DIR   (CASE_DIR: an e2e case with /M3)
-# Prints "ok ..." or "FAIL ..." and exits 0 or 1.
+# Prints "ok   [x86_64] ..." or "FAIL [x86_64] ..." and its summary; exits 1 on a failure.
 set -euo pipefail
-kavom=$1
-case_dir=$2
+kavom=$(realpath "$1")
+case_dir=$(realpath "$2")
+cd "$(dirname "$0")/../.."
+source scripts/common.sh
+CHECK_TAG=x86_64
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/run"
@@ -21,8 +24,8 @@ chown -R nobody:nogroup "$work"
   xvfb-run -a /usr/lib/wine/wine64 kavom.exe /M3 /L100 >/dev/null 2>&1) || true
 if cmp -s "$work/run/jwc_temp.txt" "$case_dir/expected/jwc_temp.txt" &&
    [ ! -e "$work/run/jwc_temp.txt.new" ]; then
-  echo "ok   a read-only jwc_temp.txt.new left behind does not stop the run"
+  pass "a read-only jwc_temp.txt.new left behind does not stop the run"
 else
-  echo "FAIL a read-only jwc_temp.txt.new left behind does not stop the run"
-  exit 1
+  fail "a read-only jwc_temp.txt.new left behind does not stop the run"
 fi
+check_summary "windows [x86_64, read-only leftover]"

@@ -11,11 +11,10 @@
 # Prints "ok   [PROCESSOR] ..." or "FAIL [PROCESSOR] ..." for each check; exits 1 on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/common.sh
 root=$PWD
 build=${1:?usage: $0 BUILD_DIR}
 
-passed=0
-failed=0
 headers=$(objdump -p "$build/src/ui/kavom.exe" 2>/dev/null || i686-w64-mingw32-objdump -p "$build/src/ui/kavom.exe")
 if grep -q 'file format pei-i386' <<<"$headers"; then
   processor=i686
@@ -24,8 +23,7 @@ else
   processor=x86_64
   wine=/usr/lib/wine/wine64
 fi
-pass() { passed=$((passed + 1)); echo "ok   [$processor] $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL [$processor] $1"; }
+CHECK_TAG=$processor
 
 kavom=$root/$build/src/ui/kavom.exe
 probe=$root/$build/tests/windows/kavo_probe.exe
@@ -60,7 +58,7 @@ if [ "$acp" = 932 ]; then
 else
   # Nothing else can run: end here rather than wait for each case to time out.
   fail "the ANSI code page is 932 (got $acp; does Wine run $processor programs here?)"
-  echo "windows [$processor]: $passed passed, $failed failed"
+  check_summary "windows [$processor]"
   exit 1
 fi
 
@@ -165,5 +163,4 @@ else
   fail "no window of the program is left"
 fi
 
-echo "windows [$processor]: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+check_summary "windows [$processor]"

@@ -76,13 +76,13 @@ void CloseQuietly(int fd) {
 }  // namespace
 
 InputFile::InputFile(std::string_view name)
-    : m_handle(OpenOrThrow(name, O_RDONLY, false)), m_strFullPath(FullPathOf(name)) {}
+    : m_hFile(OpenOrThrow(name, O_RDONLY, false)), m_strFullPath(FullPathOf(name)) {}
 
-InputFile::~InputFile() { CloseQuietly(static_cast<int>(m_handle)); }
+InputFile::~InputFile() { CloseQuietly(static_cast<int>(m_hFile)); }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   for (;;) {
-    const ssize_t got = ::read(static_cast<int>(m_handle), buffer, size);
+    const ssize_t got = ::read(static_cast<int>(m_hFile), buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) throw FileError{m_strFullPath};
   }
@@ -105,22 +105,22 @@ std::intptr_t OpenOutput(const std::string& name, const std::string& newName) {
 }  // namespace
 
 OutputFile::OutputFile(std::string_view name, OutputMode mode)
-    : m_handle(-1),
+    : m_hFile(-1),
       m_strName(name),
       m_strNewName(mode == OutputMode::kReplace ? m_strName + ".new" : std::string()),
       m_strFullPath(FullPathOf(name)) {
-  m_handle = OpenOutput(m_strName, m_strNewName);
+  m_hFile = OpenOutput(m_strName, m_strNewName);
 }
 
 OutputFile::~OutputFile() {
-  if (m_handle < 0) return;
-  CloseQuietly(static_cast<int>(m_handle));
+  if (m_hFile < 0) return;
+  CloseQuietly(static_cast<int>(m_hFile));
   if (!m_strNewName.empty()) ::unlink(m_strNewName.c_str());
 }
 
 void OutputFile::Write(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t put = ::write(static_cast<int>(m_handle), data, size);
+    const ssize_t put = ::write(static_cast<int>(m_hFile), data, size);
     if (put < 0) {
       if (errno == EINTR) continue;
       throw FileError{m_strFullPath};
@@ -131,8 +131,8 @@ void OutputFile::Write(const char* data, std::size_t size) {
 }
 
 void OutputFile::Close() {
-  const int fd = static_cast<int>(m_handle);
-  m_handle = -1;
+  const int fd = static_cast<int>(m_hFile);
+  m_hFile = -1;
   Forget(fd);
   const bool closed = ::close(fd) == 0;
   if (m_strNewName.empty()) {

@@ -41,12 +41,7 @@ std::string FromShiftJis(std::string_view words) {
 
 }  // namespace
 
-std::array<bool, 256> LeadBytes() {
-  // Shift-JIS (code page 932): 0x81-0x9F and 0xE0-0xFC.
-  std::array<bool, 256> table{};
-  for (int b = 0x81; b <= 0xFC; ++b) table[static_cast<std::size_t>(b)] = b <= 0x9F || b >= 0xE0;
-  return table;
-}
+LeadByteTable LeadBytes() { return Cp932LeadBytes(); }
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;

@@ -41,42 +41,42 @@ std::intptr_t OpenOrThrow(const std::string& name, DWORD access, DWORD share, DW
 }  // namespace
 
 InputFile::InputFile(std::string_view name)
-    : m_handle(OpenOrThrow(std::string(name), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)),
+    : m_hFile(OpenOrThrow(std::string(name), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)),
       m_strFullPath(FullPathOf(std::string(name))) {}
 
-InputFile::~InputFile() { CloseHandle(AsHandle(m_handle)); }
+InputFile::~InputFile() { CloseHandle(AsHandle(m_hFile)); }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   // ReadFile counts in DWORDs; the line reader asks for blocks far below that.
   const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
   DWORD got = 0;
-  if (!ReadFile(AsHandle(m_handle), buffer, want, &got, nullptr)) throw FileError{m_strFullPath};
+  if (!ReadFile(AsHandle(m_hFile), buffer, want, &got, nullptr)) throw FileError{m_strFullPath};
   return got;
 }
 
 OutputFile::OutputFile(std::string_view name, OutputMode mode)
-    : m_handle(kClosed),
+    : m_hFile(kClosed),
       m_strName(name),
       m_strNewName(mode == OutputMode::kReplace ? m_strName + ".new" : std::string()),
       m_strFullPath(FullPathOf(m_strName)) {
   try {
     if (m_strNewName.empty()) {
-      m_handle = OpenOrThrow(m_strName, GENERIC_WRITE, 0, CREATE_ALWAYS);
+      m_hFile = OpenOrThrow(m_strName, GENERIC_WRITE, 0, CREATE_ALWAYS);
       return;
     }
     // A new file left by a run that was killed goes first, read-only or not: it is this
     // program's own, and a read-only one would otherwise stop every run from then on.
     SetFileAttributesA(m_strNewName.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(m_strNewName.c_str());
-    m_handle = OpenOrThrow(m_strNewName, GENERIC_WRITE, 0, CREATE_NEW);
+    m_hFile = OpenOrThrow(m_strNewName, GENERIC_WRITE, 0, CREATE_NEW);
   } catch (const FileError&) {
     throw FileError{m_strName};
   }
 }
 
 OutputFile::~OutputFile() {
-  if (m_handle == kClosed) return;
-  CloseHandle(AsHandle(m_handle));
+  if (m_hFile == kClosed) return;
+  CloseHandle(AsHandle(m_hFile));
   if (!m_strNewName.empty()) DeleteFileA(m_strNewName.c_str());
 }
 
@@ -84,7 +84,7 @@ void OutputFile::Write(const char* data, std::size_t size) {
   while (size > 0) {
     const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
     DWORD put = 0;
-    if (!WriteFile(AsHandle(m_handle), data, want, &put, nullptr) || put == 0) {
+    if (!WriteFile(AsHandle(m_hFile), data, want, &put, nullptr) || put == 0) {
       throw FileError{m_strFullPath};
     }
     data += put;
@@ -93,8 +93,8 @@ void OutputFile::Write(const char* data, std::size_t size) {
 }
 
 void OutputFile::Close() {
-  const HANDLE handle = AsHandle(m_handle);
-  m_handle = kClosed;
+  const HANDLE handle = AsHandle(m_hFile);
+  m_hFile = kClosed;
   const bool closed = CloseHandle(handle) != 0;
   if (m_strNewName.empty()) {
     if (!closed) throw FileError{m_strFullPath};

@@ -1,14 +1,14 @@
-#include "ui/win_app.h"
+#include "framework/win_app.h"
 
 #include <utility>
 
+#include "framework/file_dialog.h"
+#include "framework/registry.h"
+#include "framework/resource_string.h"
+#include "framework/standard_ids.h"
 #include "platform/win32/report_owner.h"
-#include "ui/file_dialog.h"
-#include "ui/registry.h"
-#include "ui/resource.h"
-#include "ui/resource_string.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 namespace {
 
 CWinApp* g_app = nullptr;
@@ -147,4 +147,4 @@ bool CWinApp::OnOpenRecentFile(UINT id) {
   return false;
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -1,15 +1,12 @@
-#include "ui/document.h"
+#include "framework/document.h"
 
-#include "app/command_line.h"
-#include "app/file_failure_report.h"
-#include "platform/platform.h"
-#include "ui/file_dialog.h"
-#include "ui/frame_wnd.h"
-#include "ui/path_name.h"
-#include "ui/resource.h"
-#include "ui/win_app.h"
+#include "framework/file_dialog.h"
+#include "framework/frame_wnd.h"
+#include "framework/path_name.h"
+#include "framework/standard_ids.h"
+#include "framework/win_app.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 bool CDocument::OnCmdMsg(UINT id, bool execute) {
   switch (id) {
@@ -29,14 +26,22 @@ bool CDocument::OnNewDocument() {
   return true;
 }
 
-bool CDocument::OnOpenDocument(const std::string& path) { return OpenDocument(path); }
+bool CDocument::OnOpenDocument(const std::string& path) {
+  try {
+    platform::InputFile file(path);
+  } catch (const FileError& failure) {
+    ReportSaveLoadException(failure);
+    return false;
+  }
+  return true;
+}
 
 bool CDocument::OnSaveDocument(const std::string& path) {
   try {
     platform::OutputFile file(path);
     file.Close();
   } catch (const FileError& failure) {
-    ReportFileFailure(failure);
+    ReportSaveLoadException(failure);
     return false;
   }
   return true;
@@ -69,4 +74,4 @@ bool CDocument::DoSave(bool askForName) {
   return true;
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

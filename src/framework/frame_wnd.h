@@ -1,9 +1,10 @@
 // The framework's frame: the top-level window with the menu, the accelerators and the caption,
 // holding one view that fills its client area.
 //
-// LoadFrame registers the window class, takes the menu, accelerators, icon and title from the
-// resources of one number, and lets PreCreateWindow change the style before the window is made;
-// the view is made inside WM_CREATE from the creation context. Messages go to the OnXxx
+// LoadFrame takes the menu, accelerators, icon and title from the resources of one number, lets
+// PreCreateWindow change the style and name the window class, registers that class with the
+// icon when it is new, and makes the window; the view is made inside WM_CREATE from the
+// creation context. Messages go to the OnXxx
 // handlers. A command goes along the route view, document, frame, application; a menu entry
 // that nobody on the route handles is grayed when its menu opens. The main frame's end ends the
 // message loop.
@@ -15,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "ui/cmd_target.h"
-#include "ui/view.h"
+#include "framework/cmd_target.h"
+#include "framework/view.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 // Frame-style bits of the framework in the class-specific low word of the window style: add the
 // document's title to the caption, and put it before the application's title.
@@ -52,7 +53,6 @@ class CFrameWnd : public CCmdTarget {
   // frame shown as the program was started to show it.
   void InitialUpdateFrame(bool makeVisible);
   bool OnCmdMsg(UINT id, bool execute) override;
-  CView* GetActiveView() const { return m_pView.get(); }
   CDocument* GetActiveDocument() const { return m_pView ? m_pView->m_pDocument : nullptr; }
   HACCEL GetAccelerators() const { return m_hAccel; }
 
@@ -67,6 +67,7 @@ class CFrameWnd : public CCmdTarget {
   void OnDestroy();
 
  private:
+  static bool RegisterFrameClass(const char* name, UINT resourceId);
   static LRESULT CALLBACK StaticWindowProc(HWND, UINT, WPARAM, LPARAM);
 
   std::unique_ptr<CView> m_pView;
@@ -76,4 +77,4 @@ class CFrameWnd : public CCmdTarget {
   std::string m_strRecentPlaceholder;  // the menu text standing for an empty recent-file list
 };
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

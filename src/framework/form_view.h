@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "ui/view.h"
+#include "framework/view.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 class CFormView : public CView {
  public:
@@ -22,4 +22,4 @@ class CFormView : public CView {
   SIZE m_sizeForm{};
 };
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

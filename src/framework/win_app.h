@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "ui/cmd_target.h"
-#include "ui/doc_template.h"
-#include "ui/frame_wnd.h"
-#include "ui/recent_file_list.h"
+#include "framework/cmd_target.h"
+#include "framework/doc_template.h"
+#include "framework/frame_wnd.h"
+#include "framework/recent_file_list.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 class CWinApp : public CCmdTarget {
  public:
@@ -75,4 +75,4 @@ CWinApp* AfxGetApp();
 // The main frame's window, the owner of the program's dialogs; none before there is a frame.
 HWND MainWindowHandle();
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

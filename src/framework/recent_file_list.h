@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 class CRecentFileList {
  public:
@@ -31,4 +31,4 @@ class CRecentFileList {
   std::vector<std::string> m_files;
 };
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -13,11 +13,11 @@
 #include <functional>
 #include <memory>
 
-#include "ui/document.h"
-#include "ui/frame_wnd.h"
-#include "ui/view.h"
+#include "framework/document.h"
+#include "framework/frame_wnd.h"
+#include "framework/view.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 class CDocTemplate {
  public:
@@ -30,8 +30,6 @@ class CDocTemplate {
   CDocument* OpenDocumentFile(const char* path);
   // Called when the frame closes: the document goes with it.
   void CloseDocument();
-  UINT ResourceId() const { return m_nResourceId; }
-  CDocument* Document() const { return m_pDocument.get(); }
 
  private:
   bool CreateFrame();
@@ -46,4 +44,4 @@ class CDocTemplate {
   std::unique_ptr<CFrameWnd> m_pClosedFrame;
 };
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -1,12 +1,12 @@
-#include "ui/recent_file_list.h"
+#include "framework/recent_file_list.h"
 
 #include <windows.h>
 
 #include <utility>
 
-#include "ui/path_name.h"
+#include "framework/path_name.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 void CRecentFileList::Add(const std::string& path) {
   for (std::size_t i = 0; i < m_files.size(); ++i) {
@@ -58,4 +58,4 @@ std::string CRecentFileList::MenuText(std::size_t index) const {
   return text;
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -1,6 +1,6 @@
-#include "ui/registry.h"
+#include "framework/registry.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 CRegistryKey::CRegistryKey(const std::string& path, Access access) {
   HKEY key = nullptr;
@@ -36,4 +36,4 @@ void CRegistryKey::SetString(const char* name, const std::string& value) {
   }
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

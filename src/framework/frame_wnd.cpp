@@ -1,32 +1,21 @@
-#include "ui/frame_wnd.h"
+#include "framework/frame_wnd.h"
 
-#include "ui/doc_template.h"
-#include "ui/document.h"
-#include "ui/recent_file_list.h"
-#include "ui/resource.h"
-#include "ui/resource_string.h"
-#include "ui/win_app.h"
+#include "framework/doc_template.h"
+#include "framework/document.h"
+#include "framework/recent_file_list.h"
+#include "framework/resource_string.h"
+#include "framework/standard_ids.h"
+#include "framework/win_app.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 namespace {
 
-const char kFrameClass[] = "KavoFrame";
+const char kFrameClass[] = "FrameWnd";  // unless PreCreateWindow names another
 
 }  // namespace
 
 bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CCreateContext* context) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA windowClass{};
-  if (!GetClassInfoA(instance, kFrameClass, &windowClass)) {
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = StaticWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(resourceId));
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kFrameClass;
-    if (!RegisterClassA(&windowClass)) return false;
-  }
   const std::string strings = LoadResourceString(resourceId);
   m_strTitle = strings.substr(0, strings.find('\n'));
 
@@ -37,7 +26,7 @@ bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CCreateContext* context)
   cs.lpszName = m_strTitle.c_str();
   cs.lpszClass = kFrameClass;
   cs.hInstance = instance;
-  if (!PreCreateWindow(cs)) {
+  if (!PreCreateWindow(cs) || !RegisterFrameClass(cs.lpszClass, resourceId)) {
     if (cs.hMenu != nullptr) DestroyMenu(cs.hMenu);
     return false;
   }
@@ -56,6 +45,20 @@ bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CCreateContext* context)
   m_hAccel = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(resourceId));
   OnUpdateFrameTitle();
   return true;
+}
+
+bool CFrameWnd::RegisterFrameClass(const char* name, UINT resourceId) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA windowClass{};
+  if (GetClassInfoA(instance, name, &windowClass)) return true;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = StaticWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(resourceId));
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = name;
+  return RegisterClassA(&windowClass) != 0;
 }
 
 bool CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
@@ -216,4 +219,4 @@ LRESULT CALLBACK CFrameWnd::StaticWindowProc(HWND window, UINT message, WPARAM w
   return result;
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -7,9 +7,9 @@
 
 #include <windows.h>
 
-#include "ui/cmd_target.h"
+#include "framework/cmd_target.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 class CDocument;
 class CFrameWnd;
@@ -28,4 +28,4 @@ class CView : public CCmdTarget {
   CFrameWnd* m_pFrame = nullptr;
 };
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -1,11 +1,11 @@
-#include "ui/file_dialog.h"
+#include "framework/file_dialog.h"
 
 #include <commdlg.h>
 
-#include "ui/resource.h"
-#include "ui/resource_string.h"
+#include "framework/resource_string.h"
+#include "framework/standard_ids.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 std::string AskFileName(HWND owner, FileDialog kind, UINT titleId, const std::string& suggestion) {
   const bool save = kind == FileDialog::kSave;
@@ -30,4 +30,4 @@ std::string AskFileName(HWND owner, FileDialog kind, UINT titleId, const std::st
   return chosen ? std::string(name) : std::string();
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

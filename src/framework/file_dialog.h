@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 enum class FileDialog { kOpen, kSave };
 
@@ -15,4 +15,4 @@ enum class FileDialog { kOpen, kSave };
 // full path, or an empty string when the user cancels.
 std::string AskFileName(HWND owner, FileDialog kind, UINT titleId, const std::string& suggestion);
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

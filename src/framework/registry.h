@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 class CRegistryKey {
  public:
@@ -32,4 +32,4 @@ class CRegistryKey {
   HKEY m_hKey = nullptr;
 };
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -1,6 +1,6 @@
-#include "ui/resource_string.h"
+#include "framework/resource_string.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 std::string LoadResourceString(UINT id) {
   char buffer[1024];
@@ -8,4 +8,4 @@ std::string LoadResourceString(UINT id) {
   return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

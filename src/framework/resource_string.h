@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 // String `id` of the program's own module; empty when there is none. A document template's
 // string holds several parts separated by "\n"; the caller splits them.
 std::string LoadResourceString(UINT id);
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -1,11 +1,11 @@
-#include "ui/form_view.h"
+#include "framework/form_view.h"
 
 #include <algorithm>
 
-#include "ui/frame_wnd.h"
-#include "ui/resource.h"
+#include "framework/frame_wnd.h"
+#include "framework/standard_ids.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 bool CFormView::Create(CFrameWnd* parent) {
   m_pFrame = parent;
@@ -42,4 +42,4 @@ void CFormView::ResizeParentToFit(bool shrinkOnly) {
   m_pFrame->RecalcLayout();
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

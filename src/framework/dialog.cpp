@@ -1,8 +1,8 @@
-#include "ui/dialog.h"
+#include "framework/dialog.h"
 
-#include "ui/win_app.h"
+#include "framework/win_app.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 INT_PTR CDialog::DoModal() {
   const HWND owner = m_hWndParent != nullptr ? m_hWndParent : MainWindowHandle();
@@ -37,4 +37,4 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
   return FALSE;
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

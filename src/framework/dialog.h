@@ -7,9 +7,9 @@
 
 #include <windows.h>
 
-#include "ui/cmd_target.h"
+#include "framework/cmd_target.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 class CDialog : public CCmdTarget {
  public:
@@ -33,4 +33,4 @@ class CDialog : public CCmdTarget {
   HWND m_hWndParent;
 };
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

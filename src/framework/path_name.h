@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 // What follows the last "\", "/" or ":" of `path`; all of it when there is none.
 std::string FileNamePart(const std::string& path);
@@ -12,4 +12,4 @@ std::string FileNamePart(const std::string& path);
 // The full path of `path` from the current folder; `path` itself when the system cannot say.
 std::string FullPathName(const std::string& path);
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

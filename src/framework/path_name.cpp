@@ -1,8 +1,8 @@
-#include "ui/path_name.h"
+#include "framework/path_name.h"
 
 #include <windows.h>
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 std::string FileNamePart(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/:");
@@ -15,4 +15,4 @@ std::string FullPathName(const std::string& path) {
   return length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 class CCmdTarget {
  public:
@@ -15,4 +15,4 @@ class CCmdTarget {
   virtual bool OnCmdMsg(UINT /*id*/, bool /*execute*/) { return false; }
 };
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework

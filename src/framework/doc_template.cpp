@@ -1,12 +1,12 @@
-#include "ui/doc_template.h"
+#include "framework/doc_template.h"
 
 #include <utility>
 
-#include "ui/resource.h"
-#include "ui/resource_string.h"
-#include "ui/win_app.h"
+#include "framework/resource_string.h"
+#include "framework/standard_ids.h"
+#include "framework/win_app.h"
 
-namespace kavo::ui {
+namespace kavo::framework {
 
 CDocTemplate::CDocTemplate(UINT resourceId, std::function<std::unique_ptr<CDocument>()> newDocument,
                            std::function<std::unique_ptr<CFrameWnd>()> newFrame,
@@ -79,4 +79,4 @@ void CDocTemplate::CloseDocument() {
   m_pClosedDocument = std::move(m_pDocument);
 }
 
-}  // namespace kavo::ui
+}  // namespace kavo::framework
