@@ -14,7 +14,7 @@ apart and not in M).
     scripts/mutants.py --list                     # how many mutants each file has
 
 The core is every source under src/ that the release build compiles, and the headers beside
-them, but src/ui/ (found by path, so files may move). In this tree the tool refuses to start
+them, but src/ui/ and src/framework/ (found by path, so files may move). In this tree the tool refuses to start
 while a core file has uncommitted changes, and puts every file back whatever happens. With
 --asan, a mutant that the release tests let live gets a second chance against the asan
 preset's build and tests (a read past the end that changes no result is seen only there).
@@ -34,8 +34,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-EXCLUDED = ("src/ui/",)
-JOBS = "2"  # the machine is shared: the presets never build with more
+EXCLUDED = ("src/ui/", "src/framework/")  # the Windows program's windows
+JOBS = "2"  # our machines have two cores, often shared
 
 TOKEN = re.compile(r"""
   (?P<comment>//[^\n]*|/\*.*?\*/)
