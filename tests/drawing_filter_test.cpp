@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"cn0 1 2.5 3\ncn-1", "cs 10 -3.5 10 0 T"},
         StateCase{"cn0 1 2.5 3\ncn003", "cs 10 -3.5 10 0 T"},      // five bytes: no class record
         StateCase{"cn0 1 2.5 3\ncn1\x82\xa0", "cs 10 -2 10 0 T"},  // four characters: class 1
+        StateCase{"cn0 1 2.5 3\ncn\x82`12", "cs 10 -3.5 10 0 T"},  // "cnＡ12": five
         StateCase{"cnab 1 4 1", "cs 10 -5 10 0 T"},                // "ab" reads as class 0
         StateCase{"hs 3", "cs 10 -4 10 0 T"},                      // a short "hs": the rest 0
         StateCase{"hs 3\nlg1", "cs 10 -1 10 0 T"}, StateCase{"hch 2", "cs 10 -3 10 0 T"},
