@@ -72,6 +72,8 @@ def placed(*records):
 # Fault injection, preloaded. A read that fails after the first block: the second read of the
 # file named by $KAVO_FAIL_READ fails with EIO, and the bytes it let through are noted. A full
 # device: from the $KAVO_FAIL_WRITE_AT-th write on, writes to $KAVO_FAIL_WRITE fail with ENOSPC.
+# Short writes, as a pipe or a signal may give: with $KAVO_SHORT_WRITES set, every write of
+# more than one byte puts only the first half.
 FAULTS_SOURCE = r"""
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -108,6 +110,7 @@ ssize_t write(int fd, const void* buffer, size_t size) {
   static ssize_t (*real)(int, const void*, size_t);
   static int count;
   if (!real) real = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+  if (getenv("KAVO_SHORT_WRITES") && size > 1) return real(fd, buffer, size / 2);
   const char* name = getenv("KAVO_FAIL_WRITE");
   char link[64], path[4096];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -217,6 +220,12 @@ def rows():
            lambda w: with_original(w, write(w + "/temp.txt", DRAWING * (BIG // len(DRAWING))),
                                    failing_write(w, NEW, 3)),
            [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
+    # Each write puts half its bytes: the result and the report must still come out whole.
+    yield ("every write short: the result and the report whole",
+           lambda w: (os.mkdir(w + "/moto.bat"), write(w + "/temp.txt", DRAWING),
+                      with_faults(KAVO_SHORT_WRITES="1"))[-1],
+           [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat"),
+           {"saki.bat": ABSENT, "jwc_temp.txt": FILTERED_80, NEW: ABSENT})
     yield ("moto.bat is a folder: no saki.bat, the filter runs with the new limit",
            lambda w: (os.mkdir(w + "/moto.bat"), write(w + "/temp.txt", DRAWING)),
            [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat"),
