@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(ExactLimits, FieldToDoubleTest,
                          testing::Values(DoubleCase{"9007199254740992e22", 9007199254740992e22},
                                          DoubleCase{"9007199254740992e23", 9007199254740992e23},
+                                         DoubleCase{"1E23", 1e23},  // upper case, general way
                                          DoubleCase{"1.5e-21", 1.5e-21},
                                          DoubleCase{"1.5D-22", 1.5e-22},
                                          DoubleCase{"-12.5e023", -12.5e23},
