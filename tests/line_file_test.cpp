@@ -145,6 +145,18 @@ TEST(LineWriterTest, WritesLinesAsTheyAreInOrder) {
   EXPECT_EQ(test::ReadFile("out.txt"), "a\r\nb\r\nc\r\n" + big + "d\r\ne\r\n");
 }
 
+// Lines that do not fit in what is left of the buffer (128 KiB, all but 10 bytes taken by one
+// line) go out after it, not past the buffer's end.
+TEST(LineWriterTest, LinesThatDoNotFitWaitForTheBufferToEmpty) {
+  test::ScopedWorkDir dir;
+  LineWriter writer("out.txt");
+  const std::string most(128 * 1024 - 12, 'm');
+  writer.WriteLine(most);
+  writer.WriteLines("0123456789a\r\n");
+  writer.Close();
+  EXPECT_EQ(test::ReadFile("out.txt"), most + "\r\n0123456789a\r\n");
+}
+
 // A job left through a failure of its input (no Close reached) keeps every line it wrote.
 TEST(LineWriterTest, WriterLeftWithoutCloseKeepsItsLines) {
   test::ScopedWorkDir dir;
