@@ -29,5 +29,13 @@ if cmp "$one" "$two"; then
   echo "ok   two builds of the zip from one commit are the same bytes"
 else
   echo "FAIL two builds of the zip from one commit are the same bytes"
+  # Which entries differ, to start looking.
+  python3 - "$one" "$two" <<'PY'
+import sys, zipfile
+one, two = (zipfile.ZipFile(path) for path in sys.argv[1:])
+for a, b in zip(one.infolist(), two.infolist()):
+    if (a.filename, a.CRC, a.date_time, a.external_attr) != (b.filename, b.CRC, b.date_time, b.external_attr):
+        print("  %s differs (CRC %08x / %08x, %s / %s)" % (a.filename, a.CRC, b.CRC, a.date_time, b.date_time))
+PY
   exit 1
 fi
