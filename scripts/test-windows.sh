@@ -45,10 +45,22 @@ else
   fail "kavom.exe carries its Japanese resources (missing:$missing_resources)"
 fi
 
+# Both programs as shipped: the manifest, no debug sections, no path of this checkout inside.
+cmake --workflow --preset windows64
+for exe in build/windows/src/ui/kavom.exe build/windows64/src/ui/kavom.exe; do
+  if python3 tests/windows/check_exe.py --objdump i686-w64-mingw32-objdump --forbid "$PWD" "$exe"; then
+    pass "$exe as shipped"
+  else
+    fail "$exe as shipped"
+  fi
+done
+
+# The native program is the reference of the held-file runs.
+build_native kavom
+
 # The Wine groups: the program as shipped under 32-bit Wine, which this machine's kernel runs
 # only through the emulator (a failure to set that up is a failure here, never a reason to
 # test something else), then the x86_64 build of the same sources under 64-bit Wine.
-cmake --workflow --preset windows64
 groups() {
   local log
   log=$(mktemp)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release zip (CPack, Windows preset) and checks it under Wine on a fresh prefix:
+# Builds the release zip (Windows preset, tools/release/make_zip.py), checks that two builds
+# of it are the same bytes, and checks it under Wine on a fresh prefix:
 # unpacked into an empty folder with the example drawing, each batch file run with
 # `wine cmd /c` must leave what the native kavom writes. The 32-bit zip as shipped runs under
 # 32-bit Wine through qemu-i386; the x86_64 build of it under 64-bit Wine.
@@ -30,6 +31,7 @@ check() {
     --prefix-template "$(tests/windows/wine_prefix_template.sh "$2")"' bash "$zip" "$wine"
 }
 status=0
+tests/dist/reproducible_zip.sh || status=1
 check build/windows/Kavo-*-win32.zip /usr/lib/wine/wine scripts/i386-emulator.sh run || status=1
 check build/windows64/Kavo-*-win64.zip /usr/lib/wine/wine64 || status=1
 exit $status

@@ -69,6 +69,15 @@ else
   fail "end-to-end cases under Wine"
 fi
 
+# A file that another program holds for a moment (a virus scanner) does not fail the run.
+if python3 tests/windows/held_files.py --wine "$wine" --kavom "$kavom" --probe "$probe" \
+     --holder "$root/$build/tests/windows/kavo_holder.exe" --native build/release/kavom \
+     --drawing examples/temp.txt; then
+  pass "files held for a moment by another program"
+else
+  fail "files held for a moment by another program"
+fi
+
 # The batch flow: the CAD program runs moto.bat with the user's new length; the rewritten
 # saki.bat then carries it as the stored setting of the next run.
 flow=$work/flow
