@@ -74,9 +74,9 @@ TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
     test::WriteFile("temp.txt", drawing);
     test::WriteFile("jwc_temp.txt", drawing);
     CKavoDoc doc({"/M4", "/L100", entry});
-    testing::internal::CaptureStderr();
+    test::CapturedStderr captured;
     EXPECT_TRUE(doc.OnNewDocument());
-    const std::string reports = testing::internal::GetCapturedStderr();
+    const std::string reports = captured.Take();
     EXPECT_EQ(reports.rfind(std::string("kavom: ") + entry + ": ", 0), 0u) << reports;
     EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << reports;
     EXPECT_EQ(test::ReadFile("jwc_temp.txt"), drawing) << entry;
