@@ -29,4 +29,8 @@ inline constexpr std::string_view kBadLengthWords =
 inline constexpr std::string_view kOutOfMemoryWords =
     "\x83\x81\x83\x82\x83\x8A\x82\xAA\x95\x73\x91\xAB\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7";
 
+// Every text above: the usage notes quote each, so that a user can look up what a report means.
+inline constexpr std::string_view kAllWords[] = {kFileMissingWords, kBadCharactersWords,
+                                                 kBadLengthWords, kOutOfMemoryWords};
+
 }  // namespace kavo
