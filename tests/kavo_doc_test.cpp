@@ -57,8 +57,8 @@ TEST(ApplyLengthArgumentTest, TakesTheLimitFromTheSettingInForce) {
 }
 
 // A refused entry changes nothing: one report naming it, no saki.bat, and jwc_temp.txt as the
-// CAD program wrote it (still "hq", so the CAD program takes the run as not done). Before, the
-// run went on with the limit read from the refused text and handed back "hd".
+// CAD program wrote it (still "hq", so the CAD program takes the run as not done), never
+// filtered with a limit read out of the refused text.
 TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
   const char* const entries[] = {
       "/L/L80",              // no number
