@@ -75,8 +75,8 @@ char ModeDigit(std::string_view mode) {
 CDrawingFilter::CDrawingFilter(std::string_view mode, double lengthLimit, const LeadByteTable& lead)
     : m_leadBytes(lead), m_cMode(ModeDigit(mode)), m_dLengthLimit(lengthLimit) {}
 
-// Inline, like the rest of the record's look: a call each costs 1 % on a dimension-heavy
-// drawing.
+// Inline, like the rest of the record's look: a drawing of many dimensions has a text-class
+// record in each, and a call per record would show in the time of the whole pass.
 inline void CDrawingFilter::TakeLayerGroup(std::string_view line, std::size_t pos) {
   m_nLayerGroup = LayerGroupOf(LastCharacter(NextField(line, pos, m_leadBytes), m_leadBytes));
 }
