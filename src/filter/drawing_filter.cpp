@@ -75,8 +75,8 @@ char ModeDigit(std::string_view mode) {
 CDrawingFilter::CDrawingFilter(std::string_view mode, double lengthLimit, const LeadByteTable& lead)
     : m_leadBytes(lead), m_cMode(ModeDigit(mode)), m_dLengthLimit(lengthLimit) {}
 
-// Inline, like the rest of the record's look: a call each costs 1 % on a dimension-heavy
-// drawing.
+// Inline, like the rest of the record's look: a drawing of many dimensions has a text-class
+// record in each, and a call per record would show in the time of the whole pass.
 inline void CDrawingFilter::TakeLayerGroup(std::string_view line, std::size_t pos) {
   m_nLayerGroup = LayerGroupOf(LastCharacter(NextField(line, pos, m_leadBytes), m_leadBytes));
 }
@@ -107,12 +107,12 @@ CDrawingFilter::Outcome CDrawingFilter::FilterRecord(std::string_view line) {
   // dimension line when its field 0 holds a number (0 is a coordinate like any other). Its
   // numbers are read here once, however many text records follow it.
   if (pos < line.size() && MayStartNumber(line[pos])) {
-    if (!m_bInMessageBlock) return {Outcome::kAsRead, {}};
+    if (!m_bInMessageBlock) return {Outcome::Kind::kAsRead, {}};
     const std::size_t begin = pos;
     const double x1 = NextFieldToDouble(line, pos, m_leadBytes);
-    if (!HoldsNumber(line.substr(begin, pos - begin))) return {Outcome::kAsRead, {}};
+    if (!HoldsNumber(line.substr(begin, pos - begin))) return {Outcome::Kind::kAsRead, {}};
     m_dimensionLine = ReadDimensionLine(x1, line, pos);
-    return {Outcome::kDimensionLine, {}};
+    return {Outcome::Kind::kDimensionLine, {}};
   }
   // The keywords are ASCII, so a field 0 is one of them when its bytes begin the rest of the
   // line and a space or the end follows: no need to find the field first.
@@ -122,28 +122,28 @@ CDrawingFilter::Outcome CDrawingFilter::FilterRecord(std::string_view line) {
       const DimensionLine* const dimensionLine = m_dimensionLine ? &*m_dimensionLine : nullptr;
       const std::string_view placed = PlaceDimensionText(dimensionLine, line, pos + 2);
       // The placement hands back the record itself when the text stays where it is.
-      if (placed.data() != line.data()) return {Outcome::kReplaced, placed};
+      if (placed.data() != line.data()) return {Outcome::Kind::kReplaced, placed};
     }
-    return {Outcome::kAsRead, {}};
+    return {Outcome::Kind::kAsRead, {}};
   }
   if (IsField(rest, "msg")) {
     // Each figure has its own line: a text must never be placed against the one before.
     m_bInMessageBlock = true;
     m_dimensionLine.reset();
-    return {Outcome::kAsRead, {}};
+    return {Outcome::Kind::kAsRead, {}};
   }
   if (IsField(rest, "#")) {
     m_bInMessageBlock = false;
-    return {Outcome::kAsRead, {}};
+    return {Outcome::Kind::kAsRead, {}};
   }
-  if (IsField(rest, "hq")) return {Outcome::kReplaced, "hd"};
+  if (IsField(rest, "hq")) return {Outcome::Kind::kReplaced, "hd"};
   if (IsField(rest, "hs")) {
     // Decimal: a drawing drawn larger than life has a scale below 1.
     m_strField.Split(line, m_leadBytes);
     for (int g = 0; g < kLayerGroups; ++g) {
       m_dScale[static_cast<std::size_t>(g)] = FieldToDouble(m_strField[g + 1]);
     }
-    return {Outcome::kDropped, {}};
+    return {Outcome::Kind::kDropped, {}};
   }
   const int sizeKind = IsField(rest, "hch")   ? kHeight
                        : IsField(rest, "hcw") ? kWidth
@@ -152,11 +152,11 @@ CDrawingFilter::Outcome CDrawingFilter::FilterRecord(std::string_view line) {
   if (sizeKind >= 0) {
     m_strField.Split(line, m_leadBytes);
     for (int c = 1; c < kTextClasses; ++c) CharSize(sizeKind, c) = FieldToDouble(m_strField[c]);
-    return {Outcome::kDropped, {}};
+    return {Outcome::Kind::kDropped, {}};
   }
   if (IsPrefix(rest, 'l', 'g')) TakeLayerGroup(line, pos);
   if (IsPrefix(rest, 'c', 'n')) TakeTextClass(line, pos);
-  return {Outcome::kAsRead, {}};
+  return {Outcome::Kind::kAsRead, {}};
 }
 
 double CDrawingFilter::TextHeight() const {
@@ -187,13 +187,13 @@ void CDrawingFilter::FilterLines(LineReader& in, LineWriter& out) {
       const std::string_view line(p, (lf != nullptr ? lf - endsInCrLf : end) - p);
       const Outcome outcome = FilterRecord(line);
       const bool asRead =
-          outcome.kind == Outcome::kAsRead || outcome.kind == Outcome::kDimensionLine;
+          outcome.kind == Outcome::Kind::kAsRead || outcome.kind == Outcome::Kind::kDimensionLine;
       // A record that is replaced or dropped, or whose line end is not CR LF, ends the run:
       // the run goes out, then the record's text (if any) with the CR LF that WriteLine adds.
       if (!asRead || !endsInCrLf) {
         out.WriteLines(std::string_view(copyFrom, p - copyFrom));
         if (asRead) out.WriteLine(line);
-        if (outcome.kind == Outcome::kReplaced) out.WriteLine(outcome.text);
+        if (outcome.kind == Outcome::Kind::kReplaced) out.WriteLine(outcome.text);
         copyFrom = next;
       }
       p = next;

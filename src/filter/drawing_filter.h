@@ -47,7 +47,7 @@ class CDrawingFilter {
 
   // What becomes of one record.
   struct Outcome {
-    enum Kind {
+    enum class Kind {
       kAsRead,
       kDimensionLine,  // written as read; the dimension line from now on
       kReplaced,       // `text` is written in its place

@@ -34,12 +34,12 @@ Drawing ReadDrawing(std::string_view name) {
   std::string_view line;
   while (reader.ReadLine(line)) {
     const CDrawingFilter::Outcome outcome = filter.FilterRecord(line);
-    if (outcome.kind == CDrawingFilter::Outcome::kDropped) continue;  // a header table
+    if (outcome.kind == CDrawingFilter::Outcome::Kind::kDropped) continue;  // a header table
     fields.Split(line, lead);
     const std::string_view keyword = fields[0];
     const bool inMessageBlock = filter.InMessageBlock();
 
-    if (outcome.kind == CDrawingFilter::Outcome::kDimensionLine) {
+    if (outcome.kind == CDrawingFilter::Outcome::Kind::kDimensionLine) {
       drawing.dimensionLines.push_back({PointAt(fields, 0), PointAt(fields, 2)});
     } else if (!inMessageBlock && IsLineRecord(fields)) {
       drawing.lines.push_back({PointAt(fields, 0), PointAt(fields, 2)});
