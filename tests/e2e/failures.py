@@ -69,81 +69,16 @@ def placed(*records):
     return crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", *records, b"#")
 
 
-# Fault injection, preloaded. A read that fails after the first block: the second read of the
-# file named by $KAVO_FAIL_READ fails with EIO, and the bytes it let through are noted. A full
-# device: from the $KAVO_FAIL_WRITE_AT-th write on, writes to $KAVO_FAIL_WRITE fail with ENOSPC.
-# Short writes, as a pipe or a signal may give: with $KAVO_SHORT_WRITES set, every write of
-# more than one byte puts only the first half.
-FAULTS_SOURCE = r"""
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <errno.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
-
-ssize_t read(int fd, void* buffer, size_t size) {
-  static ssize_t (*real)(int, void*, size_t);
-  static int count;
-  static long passed;
-  if (!real) real = (ssize_t (*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
-  const char* name = getenv("KAVO_FAIL_READ");
-  char link[64], path[4096];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t length = readlink(link, path, sizeof path - 1);
-  if (name == NULL || length <= 0) return real(fd, buffer, size);
-  path[length] = 0;
-  if (strcmp(path, name) != 0) return real(fd, buffer, size);
-  if (++count == 2) {
-    FILE* log = fopen(getenv("KAVO_FAIL_READ_LOG"), "w");
-    if (log) fprintf(log, "%ld\n", passed), fclose(log);
-    errno = EIO;
-    return -1;
-  }
-  const ssize_t got = real(fd, buffer, size);
-  if (got > 0) passed += got;
-  return got;
-}
-
-ssize_t write(int fd, const void* buffer, size_t size) {
-  static ssize_t (*real)(int, const void*, size_t);
-  static int count;
-  if (!real) real = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
-  if (getenv("KAVO_SHORT_WRITES") && size > 1) return real(fd, buffer, size / 2);
-  const char* name = getenv("KAVO_FAIL_WRITE");
-  char link[64], path[4096];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t length = name ? readlink(link, path, sizeof path - 1) : -1;
-  if (length <= 0) return real(fd, buffer, size);
-  path[length] = 0;
-  if (strcmp(path, name) != 0 || ++count < atoi(getenv("KAVO_FAIL_WRITE_AT"))) {
-    return real(fd, buffer, size);
-  }
-  errno = ENOSPC;
-  return -1;
-}
-"""
+# Fault injection: tests/e2e/faults.c, built beside the program (--faults) and preloaded. What
+# each fault does, and the variables that steer it, are said at the top of that file.
 _faults_library = None
-
-
-def faults_library():
-    global _faults_library
-    if _faults_library is None:
-        folder = tempfile.mkdtemp(prefix="kavo-faults-")
-        source = os.path.join(folder, "faults.c")
-        write(source, FAULTS_SOURCE.encode())
-        _faults_library = os.path.join(folder, "faults.so")
-        # The C compiler of the program tested: $KAVO_TEST_CC for a 32-bit program (linux32).
-        compiler = os.environ.get("KAVO_TEST_CC", "cc")
-        subprocess.run([compiler, "-shared", "-fPIC", "-o", _faults_library, source, "-ldl"], check=True)
-    return _faults_library
 
 
 def with_faults(**settings):
     """Environment with the fault library preloaded and `settings` steering it."""
-    # The sanitizer run-time wants to be first; the preload only wraps read() and write().
-    return dict(settings, LD_PRELOAD=faults_library(),
+    # The sanitizer run-time wants to be first; the preload only wraps read(), write() and
+    # iconv_open().
+    return dict(settings, LD_PRELOAD=_faults_library,
                 ASAN_OPTIONS="verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", ""))
 
 
@@ -374,7 +309,12 @@ def run_row(kavom, setup, args, status, stderr, files):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kavom", required=True, help="the program to run")
-    kavom = os.path.abspath(parser.parse_args().kavom)
+    parser.add_argument("--faults", required=True,
+                        help="the fault library built for the same processor (faults.c)")
+    options = parser.parse_args()
+    kavom = os.path.abspath(options.kavom)
+    global _faults_library
+    _faults_library = os.path.abspath(options.faults)
     failed = 0
     for name, setup, args, status, stderr, files in rows():
         failures = run_row(kavom, setup, args, status, stderr, files)
@@ -385,8 +325,6 @@ def main():
         for failure in failures:
             print("  " + failure)
         failed += bool(failures)
-    if _faults_library:
-        shutil.rmtree(os.path.dirname(_faults_library))
     if _latin1_locales:
         shutil.rmtree(_latin1_locales)
     return 1 if failed else 0
