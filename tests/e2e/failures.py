@@ -77,7 +77,7 @@ _faults_library = None
 def with_faults(**settings):
     """Environment with the fault library preloaded and `settings` steering it."""
     # The sanitizer run-time wants to be first; the preload only wraps read(), write() and
-    # iconv_open().
+    # the iconv calls.
     return dict(settings, LD_PRELOAD=_faults_library,
                 ASAN_OPTIONS="verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", ""))
 
@@ -197,6 +197,22 @@ def rows():
            lambda w: latin1_terminal() or {"skip": True},
            [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
            {"jwc_temp.txt": ABSENT})
+    # The C locale names no encoding that has Japanese; terminals speak UTF-8 today.
+    yield ("the C locale: the words in UTF-8",
+           lambda w: {"LANG": "C", "LC_ALL": "C"},
+           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ABSENT})
+    yield ("no converter from Shift-JIS (iconv_open fails): the words as they are",
+           lambda w: with_faults(KAVO_FAIL_ICONV_OPEN="1"),
+           [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
+           {"jwc_temp.txt": ABSENT})
+    # Nowhere to report to: the run still ends, as it would have, and changes nothing. A refused
+    # entry is reported before any file is opened, so no file can take descriptor 2.
+    for kind in ["closed", "full"]:
+        yield ("standard error %s: a refused entry still ends the run" % kind,
+               lambda w, kind=kind: with_original(w, write(w + "/moto.bat", MOTO),
+                                                  write(w + "/temp.txt", DRAWING), {"stderr": kind}),
+               [b"/M4", b"/L100", b"/L80 x"], 1, b"",
+               {"saki.bat": ABSENT, "jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII; then
     # allowed bytes without a length of 0 or more. A refused entry changes nothing: the drawing
     # is not filtered, jwc_temp.txt stays as the CAD program wrote it.
@@ -259,11 +275,13 @@ def run_row(kavom, setup, args, status, stderr, files):
         extra = setup(work)
         limit = None
         stdin_closed = False
+        stderr_to = None  # "closed", or "full" for /dev/full
         if isinstance(extra, dict):
             if extra.pop("skip", False):
                 return None  # what the row needs is not on this machine
             limit = extra.pop("address space", None)
             stdin_closed = extra.pop("stdin closed", False)
+            stderr_to = extra.pop("stderr", None)
             env.update(extra)
         if limit is not None and sanitized(kavom):
             return None  # the sanitizers' shadow memory needs far more address space
@@ -275,12 +293,18 @@ def run_row(kavom, setup, args, status, stderr, files):
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
             if stdin_closed:
                 os.close(0)
+            if stderr_to == "closed":
+                os.close(2)
+            elif stderr_to == "full":  # every write fails with ENOSPC
+                full = os.open("/dev/full", os.O_WRONLY)
+                os.dup2(full, 2)
+                os.close(full)
 
         try:
             result = subprocess.run([kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                     capture_output=True, timeout=120, preexec_fn=prepare)
         except subprocess.TimeoutExpired:
-            return ["timed out (did it open the FIFO named temp.txt?)"]
+            return ["timed out (did it open the FIFO named temp.txt, or loop on a report?)"]
         if result.returncode != status:
             failures.append("exit status %d, expected %d" % (result.returncode, status))
         want = stderr.replace(b"{cwd}", os.fsencode(work))

@@ -8,6 +8,8 @@
 // - Short writes, as a pipe or a signal may give: with $KAVO_SHORT_WRITES set, every write of
 //   more than one byte puts only the first half.
 // - A C library without the converters: with $KAVO_FAIL_ICONV_OPEN set, iconv_open fails.
+//   The descriptor of a failed iconv_open must not be used: glibc alone answers EBADF to it,
+//   elsewhere it is undefined. Here using it aborts the program.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -65,4 +67,18 @@ iconv_t iconv_open(const char* to, const char* from) {
     return (iconv_t)-1;
   }
   return real(to, from);
+}
+
+size_t iconv(iconv_t cd, char** in, size_t* inLeft, char** out, size_t* outLeft) {
+  static size_t (*real)(iconv_t, char**, size_t*, char**, size_t*);
+  if (!real) real = (size_t(*)(iconv_t, char**, size_t*, char**, size_t*))dlsym(RTLD_NEXT, "iconv");
+  if (cd == (iconv_t)-1) abort();
+  return real(cd, in, inLeft, out, outLeft);
+}
+
+int iconv_close(iconv_t cd) {
+  static int (*real)(iconv_t);
+  if (!real) real = (int (*)(iconv_t))dlsym(RTLD_NEXT, "iconv_close");
+  if (cd == (iconv_t)-1) abort();
+  return real(cd);
 }
