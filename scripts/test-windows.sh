@@ -75,6 +75,6 @@ groups() {
 groups scripts/i386-emulator.sh run tests/windows/wine_groups.sh build/windows
 groups tests/windows/wine_groups.sh build/windows64
 groups tests/windows/read_only_leftover.sh build/windows64/src/ui/kavom.exe \
-  tests/e2e/cases/worked-example-m3
+  tests/e2e/cases/two-dimensions-m3
 
 check_summary windows

@@ -83,8 +83,8 @@ fi
 flow=$work/flow
 mkdir -p "$flow"
 cp tests/windows/batch/moto.bat "$kavom" "$flow/"
-cp tests/e2e/cases/worked-example-m4-over-limit/in/temp.txt "$flow/"
-over=tests/e2e/cases/worked-example-m4-over-limit/expected/jwc_temp.txt
+cp tests/e2e/drawings/two-dimensions.txt "$flow/temp.txt"
+over=tests/e2e/cases/two-dimensions-m4-over-limit/expected/jwc_temp.txt
 (cd "$flow" && timeout 120 "$wine" cmd /c moto.bat /L80 >/dev/null 2>&1) || true
 if cmp -s "$flow/jwc_temp.txt" "$over" && grep -q 'kavom.exe /M4 /L80 %1' "$flow/saki.bat" &&
    grep -q ' /L80) --> ' "$flow/saki.bat"; then
@@ -107,7 +107,7 @@ fi
 refused=$work/refused
 mkdir -p "$refused"
 cp dist/moto.bat "$kavom" "$refused/"
-selection=tests/e2e/cases/cad-drawing-m4/in/temp.txt
+selection=tests/e2e/drawings/cad-floor-plan.txt
 cp "$selection" "$refused/jwc_temp.txt"
 words=$(python3 -c 'import sys; line = open(sys.argv[1], encoding="utf-8").read().rstrip("\n")
 print(line[len("kavom: "):].encode("cp932").hex())' tests/e2e/cases/batch-entry-no-number/stderr)
