@@ -30,22 +30,23 @@ static_assert(KeywordsOutsideBlocksHaveTwoBytes());
 
 }  // namespace
 
-CDrawingFilter::Output CDrawingFilter::FilterRecord(std::string_view line) {
-  const CDrawingState::Record record = m_state.TakeRecord(line);
-  switch (record.kind) {
-    case CDrawingState::Record::kHeaderTable:
+// Inline: it is the pass's look at every record that it does not skip.
+inline CDrawingFilter::Output CDrawingFilter::FilterRecord(std::string_view line) {
+  using RecordKind = CDrawingState::RecordKind;
+  switch (m_state.TakeRecord(line)) {
+    case RecordKind::kHeaderTable:
       return {Output::kNothing, {}};
-    case CDrawingState::Record::kHq:
+    case RecordKind::kHq:
       return {Output::kReplaced, "hd"};
-    case CDrawingState::Record::kDimensionText: {
+    case RecordKind::kDimensionText: {
       const std::optional<std::string_view> placed =
-          PlaceDimensionText(m_mode, m_state.BlockDimensionLine(), record.text,
+          PlaceDimensionText(m_mode, m_state.BlockDimensionLine(), m_state.ReadDimensionText(line),
                              m_state.TextHeight(), m_dLengthLimit, m_strPlaced);
       if (placed) return {Output::kReplaced, *placed};
       return {Output::kAsRead, {}};
     }
-    case CDrawingState::Record::kOther:
-    case CDrawingState::Record::kDimensionLine:
+    case RecordKind::kOther:
+    case RecordKind::kDimensionLine:
       break;
   }
   return {Output::kAsRead, {}};

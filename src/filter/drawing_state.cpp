@@ -76,15 +76,6 @@ DimensionLine ReadDimensionLine(double x1, std::string_view line, std::size_t po
   return {x1, rest[0], rest[1], rest[2]};
 }
 
-// The numbers and the text of the text record `line`, whose field 0 ends before `pos`: its
-// fields taken one after the other, in a single scan.
-DimensionText ReadDimensionText(std::string_view line, std::size_t pos, const LeadByteTable& lead) {
-  double read[4];
-  NextFieldsToDoubles(line, pos, lead, read);
-  // The whole text, blanks inside it included, so that a moved record loses none of it.
-  return {read[0], read[1], read[2], read[3], RestOfFields(line, pos, lead)};
-}
-
 }  // namespace
 
 // Inline, like the rest of the record's look: a call each costs 1 % on a dimension-heavy
@@ -123,7 +114,18 @@ inline void CDrawingState::TakeTextClass(std::string_view line, std::size_t pos)
   }
 }
 
-CDrawingState::Record CDrawingState::TakeRecord(std::string_view line) {
+DimensionText CDrawingState::ReadDimensionText(std::string_view record) const {
+  std::size_t pos = 0;
+  while (pos < record.size() && record[pos] == ' ') ++pos;
+  pos += 2;  // "cs"
+  // The fields one after the other, in a single scan of the record.
+  double read[4];
+  NextFieldsToDoubles(record, pos, m_leadBytes, read);
+  // The whole text, blanks inside it included, so that a moved record loses none of it.
+  return {read[0], read[1], read[2], read[3], RestOfFields(record, pos, m_leadBytes)};
+}
+
+CDrawingState::RecordKind CDrawingState::TakeRecord(std::string_view line) {
   // Most records are decided by their keyword alone; the whole line is split only where
   // further fields are read.
   std::size_t pos = 0;
@@ -132,49 +134,48 @@ CDrawingState::Record CDrawingState::TakeRecord(std::string_view line) {
   // dimension line when its field 0 holds a number (0 is a coordinate like any other). Its
   // numbers are read here once, however many text records follow it.
   if (pos < line.size() && MayStartNumber(line[pos])) {
-    if (!m_bInMessageBlock) return {Record::kOther};
+    if (!m_bInMessageBlock) return RecordKind::kOther;
     const std::size_t begin = pos;
     const double x1 = NextFieldToDouble(line, pos, m_leadBytes);
-    if (!HoldsNumber(line.substr(begin, pos - begin))) return {Record::kOther};
+    if (!HoldsNumber(line.substr(begin, pos - begin))) return RecordKind::kOther;
     m_dimensionLine = ReadDimensionLine(x1, line, pos, m_leadBytes);
-    return {Record::kDimensionLine};
+    return RecordKind::kDimensionLine;
   }
   switch (KeywordOf(line.substr(pos))) {
     case Keyword::kText:
-      if (!m_bInMessageBlock) return {Record::kOther};
-      return {Record::kDimensionText, ReadDimensionText(line, pos + 2, m_leadBytes)};
+      return m_bInMessageBlock ? RecordKind::kDimensionText : RecordKind::kOther;
     case Keyword::kBlockStart:
       // Each figure has its own line: a text must never be placed against the one before.
       m_bInMessageBlock = true;
       m_dimensionLine.reset();
-      return {Record::kOther};
+      return RecordKind::kOther;
     case Keyword::kBlockEnd:
       m_bInMessageBlock = false;
-      return {Record::kOther};
+      return RecordKind::kOther;
     case Keyword::kHq:
-      return {Record::kHq};
+      return RecordKind::kHq;
     case Keyword::kScales:
       TakeScales(line);
-      return {Record::kHeaderTable};
+      return RecordKind::kHeaderTable;
     case Keyword::kHeights:
       TakeSizes(kHeight, line);
-      return {Record::kHeaderTable};
+      return RecordKind::kHeaderTable;
     case Keyword::kWidths:
       TakeSizes(kWidth, line);
-      return {Record::kHeaderTable};
+      return RecordKind::kHeaderTable;
     case Keyword::kSpacings:
       TakeSizes(kSpacing, line);
-      return {Record::kHeaderTable};
+      return RecordKind::kHeaderTable;
     case Keyword::kLayerGroup:
       TakeLayerGroup(line, pos);
-      return {Record::kOther};
+      return RecordKind::kOther;
     case Keyword::kTextClass:
       TakeTextClass(line, pos);
-      return {Record::kOther};
+      return RecordKind::kOther;
     case Keyword::kNone:
       break;
   }
-  return {Record::kOther};
+  return RecordKind::kOther;
 }
 
 }  // namespace kavo

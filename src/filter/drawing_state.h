@@ -72,21 +72,20 @@ class CDrawingState {
   static constexpr int kSpacing = 2;
 
   // What a record is, for the pass that writes it.
-  struct Record {
-    enum Kind {
-      kOther,          // written as read
-      kHeaderTable,    // taken into a table; nothing is written
-      kHq,             // written as "hd"
-      kDimensionLine,  // written as read; the block's dimension line from now on
-      kDimensionText,  // a text record in a block: `text` holds its numbers and its text
-    } kind;
-    DimensionText text{};  // views into the record
+  enum class RecordKind {
+    kOther,          // written as read
+    kHeaderTable,    // taken into a table; nothing is written
+    kHq,             // written as "hd"
+    kDimensionLine,  // written as read; the block's dimension line from now on
+    kDimensionText,  // a text record in a block, to be placed against the dimension line
   };
 
   explicit CDrawingState(const LeadByteTable& lead) : m_leadBytes(lead) {}
 
   // Takes one record, without its line end, into the state.
-  Record TakeRecord(std::string_view line);
+  RecordKind TakeRecord(std::string_view line);
+  // The numbers and the text of `record`, a record that TakeRecord found a dimension text.
+  DimensionText ReadDimensionText(std::string_view record) const;
 
   // The text height at the current record.
   double TextHeight() const {

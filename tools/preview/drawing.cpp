@@ -33,13 +33,13 @@ Drawing ReadDrawing(std::string_view name) {
   LineReader reader(name);
   std::string_view line;
   while (reader.ReadLine(line)) {
-    const CDrawingState::Record::Kind kind = state.TakeRecord(line).kind;
-    if (kind == CDrawingState::Record::kHeaderTable) continue;
+    const CDrawingState::RecordKind kind = state.TakeRecord(line);
+    if (kind == CDrawingState::RecordKind::kHeaderTable) continue;
     fields.Split(line, lead);
     const std::string_view keyword = fields[0];
     const bool inMessageBlock = state.InMessageBlock();
 
-    if (kind == CDrawingState::Record::kDimensionLine) {
+    if (kind == CDrawingState::RecordKind::kDimensionLine) {
       drawing.dimensionLines.push_back({PointAt(fields, 0), PointAt(fields, 2)});
     } else if (!inMessageBlock && IsLineRecord(fields)) {
       drawing.lines.push_back({PointAt(fields, 0), PointAt(fields, 2)});
