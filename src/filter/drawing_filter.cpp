@@ -13,7 +13,7 @@ namespace {
 constexpr LineStartTable LinesToLookAtOutsideBlocks() {
   LineStartTable starts;
   for (const Keyword& keyword : kKeywords) {
-    if (keyword.outsideBlocks) starts.Add(keyword.word.data());
+    if (keyword.where == Keyword::kEverywhere) starts.Add(keyword.word.data());
   }
   return starts;
 }
@@ -22,7 +22,7 @@ constexpr LineStartTable kLookAtOutsideBlocks = LinesToLookAtOutsideBlocks();
 // A line is known by its first two bytes: a shorter keyword would need more than one start.
 constexpr bool KeywordsOutsideBlocksHaveTwoBytes() {
   for (const Keyword& keyword : kKeywords) {
-    if (keyword.outsideBlocks && keyword.word.size() < 2) return false;
+    if (keyword.where == Keyword::kEverywhere && keyword.word.size() < 2) return false;
   }
   return true;
 }

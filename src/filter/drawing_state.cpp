@@ -51,11 +51,13 @@ constexpr bool Names(const Keyword& keyword, std::string_view rest) {
   for (std::size_t k = 0; k < length; ++k) {
     if (rest[k] != keyword.word[k]) return false;
   }
-  return !keyword.wholeField || rest.size() == length || rest[length] == ' ';
+  return keyword.match == Keyword::kPrefix || rest.size() == length || rest[length] == ' ';
 }
 
-// The kind of the first keyword of kKeywords that names the field 0 of `rest`. Unrolled over
-// the table, so that each word's bytes are constants: a few compares each, no loop.
+// The kind of the first keyword of kKeywords that names the field 0 of `rest`: the tests of
+// Names, one keyword after the other, written out by the compiler (a fold over the table's
+// indices), so that each word's bytes are constants. A loop over the table costs 7 % more
+// instructions on a dimension-heavy drawing.
 template <std::size_t... I>
 Keyword::Kind KeywordOf(std::string_view rest, std::index_sequence<I...>) {
   Keyword::Kind kind = Keyword::kNone;

@@ -32,7 +32,7 @@ namespace kavo {
 
 // The keywords that the state acts on. This one list makes both the state's dispatch and the
 // pass's fast skip, which passes over the records outside a message block unseen unless their
-// first bytes are those of a keyword marked `outsideBlocks`.
+// first bytes are those of a keyword that acts there.
 struct Keyword {
   enum Kind {
     kNone,
@@ -47,20 +47,35 @@ struct Keyword {
     kLayerGroup,
     kTextClass,
   };
+  enum Match {
+    kWholeField,  // field 0 is the word itself
+    kPrefix,      // field 0 begins with the word
+  };
+  enum Where {
+    kInBlocks,    // acts only in a message block
+    kEverywhere,  // acts outside a message block too
+  };
   std::string_view word;
   Kind kind;
-  bool wholeField;     // field 0 is `word` itself; otherwise any field 0 that begins with it
-  bool outsideBlocks;  // acts outside a message block too
+  Match match;
+  Where where;
 };
 
 // In the order tried: in a block, text records come most often.
+// clang-format off
 inline constexpr Keyword kKeywords[] = {
-    {"cs", Keyword::kText, true, false},       {"msg", Keyword::kBlockStart, true, true},
-    {"#", Keyword::kBlockEnd, true, false},    {"hq", Keyword::kHq, true, true},
-    {"hs", Keyword::kScales, true, true},      {"hch", Keyword::kHeights, true, true},
-    {"hcw", Keyword::kWidths, true, true},     {"hcd", Keyword::kSpacings, true, true},
-    {"lg", Keyword::kLayerGroup, false, true}, {"cn", Keyword::kTextClass, false, true},
+    {"cs",  Keyword::kText,        Keyword::kWholeField, Keyword::kInBlocks},
+    {"msg", Keyword::kBlockStart,  Keyword::kWholeField, Keyword::kEverywhere},
+    {"#",   Keyword::kBlockEnd,    Keyword::kWholeField, Keyword::kInBlocks},
+    {"hq",  Keyword::kHq,          Keyword::kWholeField, Keyword::kEverywhere},
+    {"hs",  Keyword::kScales,      Keyword::kWholeField, Keyword::kEverywhere},
+    {"hch", Keyword::kHeights,     Keyword::kWholeField, Keyword::kEverywhere},
+    {"hcw", Keyword::kWidths,      Keyword::kWholeField, Keyword::kEverywhere},
+    {"hcd", Keyword::kSpacings,    Keyword::kWholeField, Keyword::kEverywhere},
+    {"lg",  Keyword::kLayerGroup,  Keyword::kPrefix,     Keyword::kEverywhere},
+    {"cn",  Keyword::kTextClass,   Keyword::kPrefix,     Keyword::kEverywhere},
 };
+// clang-format on
 
 class CDrawingState {
  public:
