@@ -31,7 +31,8 @@ class CDrawingFilter {
   // What to write in place of one record: nothing (a header table), the record as read, or
   // `text` (valid until the next record).
   struct Output {
-    enum Kind { kNothing, kAsRead, kReplaced } kind;
+    enum class Kind { kNothing, kAsRead, kReplaced } kind;
+    using enum Kind;
     std::string_view text;
   };
   Output FilterRecord(std::string_view line);

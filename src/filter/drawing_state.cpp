@@ -60,7 +60,7 @@ constexpr bool Names(const Keyword& keyword, std::string_view rest) {
 // instructions on a dimension-heavy drawing.
 template <std::size_t... I>
 Keyword::Kind KeywordOf(std::string_view rest, std::index_sequence<I...>) {
-  Keyword::Kind kind = Keyword::kNone;
+  Keyword::Kind kind = Keyword::Kind::kNone;
   (void)((Names(kKeywords[I], rest) && (kind = kKeywords[I].kind, true)) || ...);
   return kind;
 }

@@ -34,7 +34,7 @@ namespace kavo {
 // pass's fast skip, which passes over the records outside a message block unseen unless their
 // first bytes are those of a keyword that acts there.
 struct Keyword {
-  enum Kind {
+  enum class Kind {
     kNone,
     kText,
     kBlockStart,
@@ -47,14 +47,18 @@ struct Keyword {
     kLayerGroup,
     kTextClass,
   };
-  enum Match {
+  enum class Match {
     kWholeField,  // field 0 is the word itself
     kPrefix,      // field 0 begins with the word
   };
-  enum Where {
+  enum class Where {
     kInBlocks,    // acts only in a message block
     kEverywhere,  // acts outside a message block too
   };
+  // The table's rows name them short (Keyword::kText).
+  using enum Kind;
+  using enum Match;
+  using enum Where;
   std::string_view word;
   Kind kind;
   Match match;
