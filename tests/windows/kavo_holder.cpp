@@ -19,7 +19,10 @@ namespace {
 // One argument of a command line, quoted where it holds a space (the tests use no quotes).
 std::string Quoted(const char* argument) {
   if (std::strpbrk(argument, " \t") == nullptr && *argument != '\0') return argument;
-  return std::string("\"") + argument + "\"";
+  std::string quoted = "\"";
+  quoted += argument;
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace
@@ -38,7 +41,10 @@ int main(int argc, char** argv) {
   }
 
   std::string commandLine = Quoted(argv[4]);
-  for (int i = 5; i < argc; ++i) commandLine += " " + Quoted(argv[i]);
+  for (int i = 5; i < argc; ++i) {
+    commandLine += ' ';
+    commandLine += Quoted(argv[i]);
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
