@@ -22,24 +22,42 @@ import subprocess
 import sys
 import tempfile
 
-ARGS = ["/M3", "/L100"]
 NOT_FOUND = "ファイルがありません"
 # Wine's relay trace of the one function that tells a wait: "Call KERNEL32.Sleep(...)".
 SLEEP_CALL = re.compile(rb"Call \w+\.Sleep\(")
+# A run with a new length: it makes saki.bat, then reads temp.txt, then writes the result as
+# jwc_temp.txt.new and moves it over jwc_temp.txt.
+ARGS = ["/M4", "/L100", "/L80"]
+MOTO = b"@echo off\r\nREM #c old prompt\r\nkavom.exe /M4 /L100 %1\r\n"
 
-# Name, the file held, how it is held, for how long (ms), the file named in the report (None:
-# the run must succeed). The bound is about three seconds.
+# Name, the file held, how it is held, for how long (ms) after the file that the program
+# makes just before it needs the held one has appeared, that file, and the file named in the
+# report (None: the run must succeed). The wait's bound is about three seconds.
 HELD = [
-    ("jwc_temp.txt held without delete sharing for 1 s", "jwc_temp.txt", "no-delete", 1000, None),
-    ("temp.txt held with no sharing for 1.5 s", "temp.txt", "none", 1500, None),
-    ("jwc_temp.txt held past the wait", "jwc_temp.txt", "no-delete", 6000, "jwc_temp.txt"),
-    ("temp.txt held past the wait", "temp.txt", "none", 6000, "temp.txt"),
+    ("jwc_temp.txt held without delete sharing for 1 s", "jwc_temp.txt", "no-delete", 1000,
+     "jwc_temp.txt.new", None),
+    ("temp.txt held with no sharing for 1.5 s", "temp.txt", "none", 1500, "saki.bat", None),
+    ("jwc_temp.txt held past the wait", "jwc_temp.txt", "no-delete", 6000, "jwc_temp.txt.new",
+     "jwc_temp.txt"),
+    ("temp.txt held past the wait", "temp.txt", "none", 6000, "saki.bat", "temp.txt"),
 ]
 
 
-def native_result(native, drawing):
+def lay_out(work, selection, kavom):
+    """A folder as the batch file leaves it: the CAD program wrote jwc_temp.txt, the batch
+    file copied it to temp.txt; moto.bat beside them."""
+    for file_name in ("temp.txt", "jwc_temp.txt"):
+        with open(os.path.join(work, file_name), "wb") as f:
+            f.write(selection)
+    with open(os.path.join(work, "moto.bat"), "wb") as f:
+        f.write(MOTO)
+    if kavom:
+        shutil.copy(kavom, work)
+
+
+def native_result(native, selection):
     with tempfile.TemporaryDirectory(prefix="kavo-native-") as work:
-        shutil.copy(drawing, os.path.join(work, "temp.txt"))
+        lay_out(work, selection, None)
         subprocess.run([native] + ARGS, cwd=work, check=True, stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=60)
         with open(os.path.join(work, "jwc_temp.txt"), "rb") as f:
@@ -105,18 +123,15 @@ def main():
         setattr(options, name, os.path.abspath(getattr(options, name)))
     with open(options.drawing, "rb") as f:
         selection = f.read()
-    moved = native_result(options.native, options.drawing)
+    moved = native_result(options.native, selection)
     follow_sleep(options.wine)
 
     results = []
-    for name, held, sharing, milliseconds, subject in HELD:
+    for name, held, sharing, milliseconds, signal, subject in HELD:
         with tempfile.TemporaryDirectory(prefix="kavo-held-") as work:
-            # The CAD program wrote jwc_temp.txt; the batch file copied it to temp.txt.
-            for file_name in ("temp.txt", "jwc_temp.txt"):
-                with open(os.path.join(work, file_name), "wb") as f:
-                    f.write(selection)
-            shutil.copy(options.kavom, work)
-            command = [options.holder, held, sharing, str(milliseconds), "kavom.exe"] + ARGS
+            lay_out(work, selection, options.kavom)
+            command = [options.holder, held, sharing, str(milliseconds), signal, "kavom.exe"]
+            command += ARGS
             failures, sleeps = run(options, work, command, subject)
             # Else the file was let go before the program reached it: the check shows nothing.
             if not sleeps:
@@ -127,10 +142,9 @@ def main():
     # An access denied that the file itself explains is reported at once. Wine lets anybody
     # replace or write a read-only file, so a folder of the name stands in for it here.
     with tempfile.TemporaryDirectory(prefix="kavo-folder-") as work:
-        with open(os.path.join(work, "temp.txt"), "wb") as f:
-            f.write(selection)
+        lay_out(work, selection, options.kavom)
+        os.remove(os.path.join(work, "jwc_temp.txt"))
         os.mkdir(os.path.join(work, "jwc_temp.txt"))
-        shutil.copy(options.kavom, work)
         failures, sleeps = run(options, work, ["kavom.exe"] + ARGS, "jwc_temp.txt")
         if sleeps:
             failures.append("the run waited (%d Sleep calls) for a folder" % sleeps)

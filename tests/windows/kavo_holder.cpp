@@ -1,12 +1,14 @@
 // A test helper that holds a file the way a virus scanner or an indexer does, for a while,
-// and runs a program meanwhile: it opens FILE, starts the program, closes FILE after the
-// given time, waits for the program to end and exits with its exit code.
+// and runs a program meanwhile: it opens FILE, starts the program, and closes FILE the given
+// time after the file SIGNAL has appeared (the program's last step before it needs FILE), so
+// that how long the program must wait does not depend on how long it takes to start. Then it
+// waits for the program to end and exits with its exit code.
 //
-//   kavo_holder FILE none|no-delete MILLISECONDS PROGRAM [ARGUMENT...]
+//   kavo_holder FILE none|no-delete MILLISECONDS SIGNAL PROGRAM [ARGUMENT...]
 //
 // none: nobody else may open the file at all; no-delete: others may read and write it, but
-// not delete, rename or replace it. Exits 2 when the file cannot be held or the program
-// cannot be started.
+// not delete, rename or replace it. A SIGNAL that has not appeared after a minute counts as
+// appeared. Exits 2 when the file cannot be held or the program cannot be started.
 #include <windows.h>
 
 #include <cstdio>
@@ -28,8 +30,9 @@ std::string Quoted(const char* argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5 || (std::strcmp(argv[2], "none") != 0 && std::strcmp(argv[2], "no-delete") != 0)) {
-    std::fprintf(stderr, "usage: kavo_holder FILE none|no-delete MILLISECONDS PROGRAM [ARG...]\n");
+  if (argc < 6 || (std::strcmp(argv[2], "none") != 0 && std::strcmp(argv[2], "no-delete") != 0)) {
+    std::fprintf(stderr,
+                 "usage: kavo_holder FILE none|no-delete MILLISECONDS SIGNAL PROGRAM [ARG...]\n");
     return 2;
   }
   const DWORD sharing = std::strcmp(argv[2], "none") == 0 ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -40,8 +43,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::string commandLine = Quoted(argv[4]);
-  for (int i = 5; i < argc; ++i) {
+  std::string commandLine = Quoted(argv[5]);
+  for (int i = 6; i < argc; ++i) {
     commandLine += ' ';
     commandLine += Quoted(argv[i]);
   }
@@ -50,11 +53,15 @@ int main(int argc, char** argv) {
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process)) {
-    std::fprintf(stderr, "kavo_holder: cannot start %s (error %lu)\n", argv[4], GetLastError());
+    std::fprintf(stderr, "kavo_holder: cannot start %s (error %lu)\n", argv[5], GetLastError());
     CloseHandle(held);
     return 2;
   }
 
+  for (int waited = 0; waited < 60000 && GetFileAttributesA(argv[4]) == INVALID_FILE_ATTRIBUTES;
+       waited += 5) {
+    Sleep(5);
+  }
   // The program may end before the time is up (a run that gave up at once): the file is
   // held for the whole time all the same, as a scanner would.
   Sleep(static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)));
