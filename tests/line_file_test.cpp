@@ -103,6 +103,11 @@ TEST(LineReaderTest, LinesAcrossBlocksAndLongerThanABlock) {
   boundary += std::string(300'000, 'y') + "\x1A" + "gone\n";
   EXPECT_EQ(ReadAll(boundary), Reference(boundary));
   EXPECT_EQ(ReadAllAsBlocks(boundary), boundary.substr(0, boundary.find('\x1A')));
+  // Ctrl-Z in the first read, and more after it than that read took: nothing after it comes
+  // back with a later read.
+  const std::string early = "first\r\n\x1A" + std::string(1024 * 1024, 'z') + "\r\n";
+  EXPECT_EQ(ReadAll(early), Reference(early));
+  EXPECT_EQ(ReadAllAsBlocks(early), "first\r\n");
 }
 
 TEST(LineReaderTest, MissingFileFailsWithTheNameAsGiven) {
