@@ -10,8 +10,9 @@ anyone.
 With --wine, the Windows program runs the rows that Windows meets the same way, as the end-to-end
 cases do under Wine (run_cases.py): each report line is an error box that the probe checks and
 presses, and every run ends with exit code 0. Rows that need the fault library, a limit, a
-closed standard input or a terminal's encoding, rows whose report names the folder's path
-(Windows names it its own way) and rows whose arguments are not plain ASCII are POSIX rows only.
+closed standard input, a terminal's encoding or a link taking the result's place, rows whose
+report names the folder's path (Windows names it its own way) and rows whose arguments are not
+plain ASCII are POSIX rows only.
 """
 import argparse
 import os
@@ -249,11 +250,12 @@ def rows():
                [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
                {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
     # The result is a new file that takes the name's place: the input under the other name
-    # is read whole and keeps its bytes.
+    # is read whole and keeps its bytes. Windows does not let a file that is open take a new
+    # name's place (and the CAD program links nothing): POSIX rows only.
     for kind, link in [("hard", os.link), ("symbolic", os.symlink)]:
         yield ("jwc_temp.txt a %s link to temp.txt: temp.txt is read whole and kept" % kind,
                lambda w, link=link: (write(w + "/temp.txt", DRAWING),
-                                     link(w + "/temp.txt", w + "/jwc_temp.txt")),
+                                     link(w + "/temp.txt", w + "/jwc_temp.txt"), {"posix only": True})[-1],
                [b"/M3", b"/L100"], 0, b"", {"jwc_temp.txt": FILTERED, "temp.txt": DRAWING})
     yield ("saki.bat on a full disk (/dev/full)",
            lambda w: (os.symlink("/dev/full", w + "/saki.bat"), write(w + "/moto.bat", MOTO),
@@ -334,6 +336,7 @@ def run_row(kavom, setup, args, status, stderr, files):
         if isinstance(extra, dict):
             if extra.pop("skip", False):
                 return None  # what the row needs is not on this machine
+            extra.pop("posix only", None)
             limit = extra.pop("address space", None)
             stdin_closed = extra.pop("stdin closed", False)
             env.update(extra)
