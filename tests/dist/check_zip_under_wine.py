@@ -119,6 +119,9 @@ def main():
     options = parser.parse_args()
     wanted = [options.part] if options.part else parts
     kavom, example = os.path.abspath(options.kavom), os.path.abspath(options.example)
+    if not os.access(kavom, os.X_OK):
+        print("no native kavom at %s: build the release preset first" % kavom)
+        return 1
 
     failures = []
     cuts = []
