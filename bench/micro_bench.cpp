@@ -3,12 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "filter/drawing_filter.h"
+#include "filter/placement.h"
 #include "text/fields.h"
 #include "text/number.h"
 #include "text/number_format.h"
@@ -121,19 +122,22 @@ void BM_StdToCharsDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_StdToCharsDrawing);
 
-// One dimension text moved against its line, in each of the four modes.
+// One dimension text moved against its line, in each of the four modes: the placement and
+// the writing of the new record, from the numbers as the pass reads them.
 void BM_PlaceDimensionText(benchmark::State& state) {
-  static constexpr const char* kModes[] = {"/M1", "/M2", "/M3", "/M4"};
-  kavo::CDrawingFilter filter(kModes[state.range(0)], 2000, kavo::Cp932LeadBytes());
-  filter.FilterRecord("hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2");
-  filter.FilterRecord("hch 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5");
-  filter.FilterRecord("cn1");
-  const std::string line = " 7306.10278372591 -2401.5 7346.10278372591 -2401.5";
-  const std::string record = "cs 7316.10278372591 -2399.5 14 0 250";
+  static constexpr kavo::PlacementMode kModes[] = {
+      kavo::PlacementMode::kTurn, kavo::PlacementMode::kMirrorAndTurn, kavo::PlacementMode::kMirror,
+      kavo::PlacementMode::kMirrorWithinLimit};
+  static constexpr const char* kLabels[] = {"/M1", "/M2", "/M3", "/M4"};
+  const std::optional<kavo::DimensionLine> line =
+      kavo::DimensionLine{7306.10278372591, -2401.5, 7346.10278372591, -2401.5};
+  const kavo::DimensionText text{7316.10278372591, -2399.5, 14, 0, "250"};
+  std::string buffer;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(filter.PlaceDimensionText(line, record).data());
+    benchmark::DoNotOptimize(
+        kavo::PlaceDimensionText(kModes[state.range(0)], line, text, 5.0, 2000, buffer));
   }
-  state.SetLabel(kModes[state.range(0)]);
+  state.SetLabel(kLabels[state.range(0)]);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlaceDimensionText)->DenseRange(0, 3);

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "app/kavo_doc.h"
+#include "app/messages.h"
 #include "fuzz/fuzz_support.h"
-#include "text/messages.h"
 #include "text/number.h"
 
 using kavo::fuzz::Check;

@@ -3,38 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform.h"
-
-namespace kavo {
-namespace {
-
-std::vector<std::string> g_reports;
-bool g_reported = false;
-
-}  // namespace
-
-// The platform's report and code page, for the core under the fuzzer: reports are recorded
-// instead of shown, and the code page is Shift-JIS.
-namespace platform {
-
-std::array<bool, 256> LeadBytes() { return Cp932LeadBytes(); }
-
-void ReportError(std::string_view subject, std::string_view words) {
-  g_reported = true;
-  g_reports.push_back(std::string(subject) + ": " + std::string(words));
-}
-
-bool ErrorReported() { return g_reported; }
-
-}  // namespace platform
-
-namespace fuzz {
-
-std::vector<std::string> TakeReports() {
-  std::vector<std::string> reports;
-  reports.swap(g_reports);
-  return reports;
-}
+namespace kavo::fuzz {
 
 void Check(bool condition, std::string_view what, std::string_view detail) {
   if (condition) return;
@@ -120,5 +89,4 @@ std::uint32_t TakeWord(const std::uint8_t*& data, std::size_t& size, std::size_t
   return word;
 }
 
-}  // namespace fuzz
-}  // namespace kavo
+}  // namespace kavo::fuzz

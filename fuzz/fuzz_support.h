@@ -1,4 +1,4 @@
-// Shared pieces of the fuzz targets: files in memory, the error reports a run made, and reference
+// Shared pieces of the fuzz targets: the in-memory platform's files and reports, and reference
 // line and field cutters written straight from the rules, slow and simple on purpose.
 #pragma once
 
@@ -9,19 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/memory_platform.h"
 #include "text/fields.h"
 
 namespace kavo::fuzz {
-
-// Files of the in-memory back end (memory_files.cpp) that the targets link instead of the
-// system's: what a run reads and writes lives in this process only.
-void WriteFile(const std::string& name, std::string_view bytes);
-// The file's bytes; `exists` tells whether there is such a file.
-std::string ReadFile(const std::string& name, bool* exists = nullptr);
-void RemoveFile(const std::string& name);
-
-// The error reports made since the last call, as "subject: words" each.
-std::vector<std::string> TakeReports();
 
 // Stops the fuzzer with a message when `condition` is false.
 void Check(bool condition, std::string_view what, std::string_view detail = {});

@@ -1,10 +1,11 @@
 // The platform's files kept in memory, for the fuzz targets: a whole pass per input costs no
 // system call, so the fuzzer spends its time on the program's own code.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/memory_platform.h"
 #include "platform/platform.h"
 
 namespace kavo {

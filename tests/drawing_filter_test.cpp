@@ -143,8 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "msg\nmsg\n10 0 0 0\n#\n#\ncs 1 2 10 0 T\n"},
         PassCase{"msg\ncs 1 2 10 0 T\n#\n", "/M1",  // no dimension line yet, "/M1" needs none
                  "msg\ncs 11 2 -10 0 T\n#\n"},
-        PassCase{"msg\ncs 1 2 10 0 T\n#\n", "/M3",
-                 "msg\ncs 1 2 10 0 T\n#\n"}));  // no line: no move
+        PassCase{"msg\ncs 1 2 10 0 T\n#\n", "/M3", "msg\ncs 1 2 10 0 T\n#\n"},  // no line: no move
+        // A text that stays keeps its spacing, its numbers as written and its whole text; a
+        // moved one has single spaces and the whole text without the trailing spaces.
+        PassCase{"msg\n10 0 0 0\ncs  1   2  10 0.2 R 25 \n#\n", "/M4",  // 10 over the limit
+                 "msg\n10 0 0 0\ncs  1   2  10 0.2 R 25 \n#\n"},
+        PassCase{"msg\n10 0 0 0\ncs  1   2  10 0.2 R  25  \n#\n", "/M3",
+                 "msg\n10 0 0 0\ncs 1 -2 10 0 R  25\n#\n"},
+        // The mode is the argument exactly as written.
+        PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n", "/m3", "msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n"},
+        PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n", "", "msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n"},
+        PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n", "/M2",
+                 "msg\n10 0 0 0\ncs 11 -2 -10 0 T\n#\n"},
+        PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n", "/M4",
+                 "msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n"}));  // 10 over the limit 0
 
 }  // namespace
 }  // namespace kavo

@@ -57,8 +57,8 @@ TEST(ApplyLengthArgumentTest, TakesTheLimitFromTheSettingInForce) {
 }
 
 // A refused entry changes nothing: one report naming it, no saki.bat, and jwc_temp.txt as the
-// CAD program wrote it (still "hq", so the CAD program takes the run as not done). Before, the
-// run went on with the limit read from the refused text and handed back "hd".
+// CAD program wrote it (still "hq", so the CAD program takes the run as not done), never
+// filtered with a limit read out of the refused text.
 TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
   const char* const entries[] = {
       "/L/L80",              // no number
@@ -74,9 +74,9 @@ TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
     test::WriteFile("temp.txt", drawing);
     test::WriteFile("jwc_temp.txt", drawing);
     CKavoDoc doc({"/M4", "/L100", entry});
-    testing::internal::CaptureStderr();
+    test::CapturedStderr captured;
     EXPECT_TRUE(doc.OnNewDocument());
-    const std::string reports = testing::internal::GetCapturedStderr();
+    const std::string reports = captured.Take();
     EXPECT_EQ(reports.rfind(std::string("kavom: ") + entry + ": ", 0), 0u) << reports;
     EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << reports;
     EXPECT_EQ(test::ReadFile("jwc_temp.txt"), drawing) << entry;

@@ -206,6 +206,30 @@ TEST(LineFileTest, OneFileIsNeverOpenForReadingAndWritingAtOnce) {
   }
 }
 
+// A file that the program has closed counts as open no longer: it may be read, and written
+// again.
+TEST(LineFileTest, ClosedFileMayBeOpenedAgain) {
+  for (const platform::OutputMode mode :
+       {platform::OutputMode::kDirect, platform::OutputMode::kReplace}) {
+    SCOPED_TRACE(testing::Message() << "replacing " << (mode == platform::OutputMode::kReplace));
+    test::ScopedWorkDir dir;
+    {
+      LineWriter writer("a.txt", mode);
+      writer.WriteLine("first");
+      writer.Close();
+      // Still in scope: a writer closed but not yet gone has let go of its file too.
+      LineReader reader("a.txt");
+      std::string_view line;
+      ASSERT_TRUE(reader.ReadLine(line));
+      EXPECT_EQ(line, "first");
+    }
+    LineWriter writer("a.txt", mode);
+    writer.WriteLine("second");
+    writer.Close();
+    EXPECT_EQ(test::ReadFile("a.txt"), "second\r\n");
+  }
+}
+
 TEST(LineWriterTest, FailingWriteNamesTheFullPath) {
   test::ScopedWorkDir dir;
   try {

@@ -188,7 +188,8 @@ TEST(FieldToDoubleTest, MatchesStrtodOnRandomCoordinates) {
 }
 
 // A number at the very end of the text, at every length, alone and as a line's last field,
-// where the bytes past it are never looked at: not even a digit that follows in memory.
+// where the bytes past it are never looked at: not even a digit that follows in memory, nor
+// the end of a heap block (which the sanitizer build sees).
 TEST(FieldToDoubleTest, ReadsNumbersEndingTheText) {
   const LeadByteTable lead = Cp932LeadBytes();
   const std::string shapes[] = {"98765432109876543210", "-1234567890.123456789",
@@ -197,12 +198,12 @@ TEST(FieldToDoubleTest, ReadsNumbersEndingTheText) {
     for (std::size_t length = 1; length <= shape.size(); ++length) {
       const std::string number = shape.substr(0, length);
       const double expected = std::strtod(number.c_str(), nullptr);
-      EXPECT_EQ(FieldToDouble(number), expected) << number;
+      EXPECT_EQ(FieldToDouble(test::HeapText(number).View()), expected) << number;
       const std::string followed = number + "5";
       EXPECT_EQ(FieldToDouble(std::string_view(followed).substr(0, length)), expected) << number;
       const std::string line = "cs 1 " + number;
       std::size_t pos = 4;
-      EXPECT_EQ(NextFieldToDouble(line, pos, lead), expected) << line;
+      EXPECT_EQ(NextFieldToDouble(test::HeapText(line).View(), pos, lead), expected) << line;
       EXPECT_EQ(pos, line.size()) << line;
     }
   }

@@ -1,142 +1,182 @@
+#include "filter/placement.h"
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
-
-#include "filter/drawing_filter.h"
+#include <string_view>
 
 namespace kavo {
 namespace {
 
+using enum PlacementMode;
+
+// Marks a row whose text stays where it is: the pass writes the record as it was read.
+constexpr const char* kUnchanged = nullptr;
+
 struct PlaceCase {
-  const char* dimensionLine;
-  const char* textRecord;
-  const char* mode;
+  PlacementMode mode;
+  std::optional<DimensionLine> line;  // none: the block has had no dimension line
+  DimensionText text;
+  double height;
   double limit;
-  double height;  // the text height: scale 1 times this
   const char* expected;
 };
 
-// A filter whose text height is `height`, set as a drawing sets it: scale 1 for layer group 3,
-// `height` for text class 4, both selected.
-CDrawingFilter FilterWithHeight(const char* mode, double limit, double height) {
-  CDrawingFilter filter(mode, limit, Cp932LeadBytes());
-  std::ostringstream heights;
-  heights.precision(17);
-  heights << "hch 0 0 0 " << height;
-  for (const std::string& record :
-       {std::string("hs 0 0 0 1"), heights.str(), std::string("lg3"), std::string("cn4")}) {
-    filter.FilterRecord(record);
-  }
-  return filter;
-}
-
-std::string Place(const PlaceCase& c) {
-  CDrawingFilter filter = FilterWithHeight(c.mode, c.limit, c.height);
-  return std::string(filter.PlaceDimensionText(c.dimensionLine, c.textRecord));
-}
-
 void PrintTo(const PlaceCase& c, std::ostream* os) {
-  *os << c.mode << " [" << c.dimensionLine << "] [" << c.textRecord << "] limit " << c.limit;
+  *os << "mode " << static_cast<int>(c.mode) << " line ";
+  if (c.line) {
+    *os << c.line->x1 << " " << c.line->y1 << " " << c.line->x2 << " " << c.line->y2;
+  } else {
+    *os << "none";
+  }
+  *os << ", text " << c.text.x << " " << c.text.y << " " << c.text.vx << " " << c.text.vy << " ["
+      << c.text.text << "], height " << c.height << ", limit " << c.limit;
 }
 
 class PlaceDimensionTextTest : public testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PlaceDimensionTextTest, ReturnsTheRecordToWrite) {
-  EXPECT_EQ(Place(GetParam()), GetParam().expected);
+  const PlaceCase& c = GetParam();
+  std::string buffer;
+  const std::optional<std::string_view> placed =
+      PlaceDimensionText(c.mode, c.line, c.text, c.height, c.limit, buffer);
+  if (c.expected == kUnchanged) {
+    EXPECT_EQ(placed, std::nullopt);
+  } else {
+    EXPECT_EQ(placed, std::optional<std::string_view>(c.expected));
+  }
 }
 
-constexpr const char* kLine = "10 20 110 20";
-constexpr const char* kText = "cs 50 25 20 0 250";
+// The line from (10, 20) to (110, 20), 100 long, and a text above it along it, 20 long.
+constexpr DimensionLine kLine{10, 20, 110, 20};
+constexpr DimensionText kText{50, 25, 20, 0, "250"};
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExample, PlaceDimensionTextTest,
-    testing::Values(PlaceCase{kLine, kText, "/M1", 150, 5, "cs 70 30 -20 0 250"},
-                    PlaceCase{kLine, kText, "/M2", 150, 5, "cs 70 15 -20 0 250"},
-                    PlaceCase{kLine, kText, "/M3", 150, 5, "cs 50 10 20 0 250"},
-                    PlaceCase{kLine, kText, "/M4", 150, 5, "cs 50 10 20 0 250"},
-                    PlaceCase{kLine, kText, "/M4", 80, 5, kText},  // 100 - 80 > 0.01
-                    PlaceCase{kLine, kText, "", 150, 5, kText},
-                    PlaceCase{kLine, kText, "/m3", 150, 5, kText},  // modes are case-sensitive
-                    PlaceCase{kLine, kText, "-M3", 150, 5, kText},  // and take no other switch sign
-                    // a text that runs against its line (sigma = -1)
-                    PlaceCase{"5 0 5 60", "cs -6 40 0 -12 R5", "/M3", 80, 5, "cs 11 40 0 -12 R5"},
-                    PlaceCase{"5 0 5 60", "cs -6 40 0 -12 R5", "/M4", 80, 5, "cs 11 40 0 -12 R5"},
-                    PlaceCase{"5 0 5 60", "cs -6 40 0 -12 R5", "/M2", 80, 5, "cs 16 28 0 12 R5"},
-                    PlaceCase{"5 0 5 60", "cs -6 40 0 -12 R5", "/M1", 80, 5, "cs -1 28 0 12 R5"}));
+    testing::Values(
+        PlaceCase{kTurn, kLine, kText, 5, 150, "cs 70 30 -20 0 250"},
+        PlaceCase{kMirrorAndTurn, kLine, kText, 5, 150, "cs 70 15 -20 0 250"},
+        PlaceCase{kMirror, kLine, kText, 5, 150, "cs 50 10 20 0 250"},
+        PlaceCase{kMirrorWithinLimit, kLine, kText, 5, 150, "cs 50 10 20 0 250"},
+        PlaceCase{kMirrorWithinLimit, kLine, kText, 5, 80, kUnchanged},  // 100-80
+        PlaceCase{kNone, kLine, kText, 5, 150, kUnchanged},
+        // a text that runs against its line (sigma = -1)
+        PlaceCase{kMirror,
+                  DimensionLine{5, 0, 5, 60},
+                  {-6, 40, 0, -12, "R5"},
+                  5,
+                  80,
+                  "cs 11 40 0 -12 R5"},
+        PlaceCase{kMirrorWithinLimit,
+                  DimensionLine{5, 0, 5, 60},
+                  {-6, 40, 0, -12, "R5"},
+                  5,
+                  80,
+                  "cs 11 40 0 -12 R5"},
+        PlaceCase{kMirrorAndTurn,
+                  DimensionLine{5, 0, 5, 60},
+                  {-6, 40, 0, -12, "R5"},
+                  5,
+                  80,
+                  "cs 16 28 0 12 R5"},
+        PlaceCase{
+            kTurn, DimensionLine{5, 0, 5, 60}, {-6, 40, 0, -12, "R5"}, 5, 80, "cs -1 28 0 12 R5"}));
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, PlaceDimensionTextTest,
     testing::Values(
-        PlaceCase{kLine, "cs 50 25 20 0.2 250", "/M3", 150, 5, "cs 50 10 20 0 250"},  // 0.04 < 0.1
-        PlaceCase{kLine, "cs 50 25 20 0.2 250", "/M4", 80, 5,
-                  "cs 50 25 20 0.2 250"},  // unchanged as read
-        PlaceCase{kLine, "cs 50 25 20 -0.3 250", "/M3", 150, 5, "cs 50 10 20 0 250"},
-        PlaceCase{kLine, "cs 50 25 20 0.35 250", "/M3", 150, 5, "cs 50 25 20 0.35 250"},  // 0.1225
-        PlaceCase{kLine, "cs 0.3 25 20 0 250", "/M3", 150, 5, "cs 0 10 20 0 250"},
-        PlaceCase{"10 20 110 20.05", kText, "/M3", 150, 5, kText},  // sloping: fails parallel test
-        PlaceCase{"10 20 110 20.05", kText, "/M1", 150, 5, "cs 70 30 -20 0 250"},
-        PlaceCase{"10 10 110 110", "cs 60 50 10 -10 A", "/M3", 150, 5,
-                  "cs 53.5355339059327 56.4644660940672 10 -10 A"},      // mirror image in an axis
-        PlaceCase{kLine, kText, "/M4", 100, 5, "cs 50 10 20 0 250"},     // length equal to limit
-        PlaceCase{kLine, kText, "/M4", 99.995, 5, "cs 50 10 20 0 250"},  // 0.005 over
-        PlaceCase{kLine, kText, "/M4", 99.98, 5, kText},                 // 0.02 over
-        PlaceCase{"110 20 10 20", kText, "/M3", 150, 5, "cs 50 10 20 0 250"},
-        PlaceCase{kLine, "cs 50 25 -20 0 250", "/M3", 150, 5, "cs 50 20 -20 0 250"},
-        PlaceCase{kLine, "cs 50 25 0.1 0.2 250", "/M3", 150, 5, "cs 50 10 0 0 250"},
-        PlaceCase{"10 20 110 20 7 8 9", kText, "/M3", 150, 5, "cs 50 10 20 0 250"},
-        PlaceCase{"", kText, "/M1", 150, 5, "cs 70 30 -20 0 250"},
-        PlaceCase{kLine, kText, "/M3", 150, 0, "cs 50 15 20 0 250"},  // H = 0: exact reflection
-        PlaceCase{kLine, kText, "/M1", 150, 0, "cs 70 25 -20 0 250"},
-        PlaceCase{kLine, "cs 50 25 20 0", "/M3", 150, 5,
-                  "cs 50 10 20 0 "},  // no text: ends in a space
-        PlaceCase{kLine, "cs  50   25  20 0 250", "/M3", 150, 5, "cs 50 10 20 0 250"},
-        PlaceCase{kLine, "cs  50   25  20 0 250", "/M4", 80, 5, "cs  50   25  20 0 250"},
-        PlaceCase{"1e308 0 -1e308 0", kText, "/M3", 150, 5, kText},  // L is infinite: no value
-        PlaceCase{kLine, "cs 1e308 25 20 0 250", "/M1", 150, 5, "cs 1e+308 30 -20 0 250"},
-        PlaceCase{kLine, "cs 50 25 1e308 0 250", "/M3", 150, 5, "cs 50 10 1e+308 0 250"}));
+        PlaceCase{kMirror, kLine, {50, 25, 20, 0.2, "250"}, 5, 150, "cs 50 10 20 0 250"},  // 0.04
+        PlaceCase{kMirrorWithinLimit, kLine, {50, 25, 20, 0.2, "250"}, 5, 80, kUnchanged},
+        PlaceCase{kMirror, kLine, {50, 25, 20, -0.3, "250"}, 5, 150, "cs 50 10 20 0 250"},
+        PlaceCase{kMirror, kLine, {50, 25, 20, 0.35, "250"}, 5, 150, kUnchanged},  // 0.1225
+        PlaceCase{kMirrorAndTurn, kLine, {50, 25, 20, 0.35, "250"}, 5, 150, kUnchanged},
+        PlaceCase{kMirror, kLine, {0.3, 25, 20, 0, "250"}, 5, 150, "cs 0 10 20 0 250"},
+        // a sloping line fails the parallel test; the half turn tests nothing
+        PlaceCase{kMirror, DimensionLine{10, 20, 110, 20.05}, kText, 5, 150, kUnchanged},
+        PlaceCase{kMirrorWithinLimit, DimensionLine{10, 20, 110, 20.05}, kText, 5, 150, kUnchanged},
+        PlaceCase{kTurn, DimensionLine{10, 20, 110, 20.05}, kText, 5, 150, "cs 70 30 -20 0 250"},
+        // the text vector is the line's mirror image in an axis: it passes
+        PlaceCase{kMirror,
+                  DimensionLine{10, 10, 110, 110},
+                  {60, 50, 10, -10, "A"},
+                  5,
+                  150,
+                  "cs 53.5355339059327 56.4644660940672 10 -10 A"},
+        PlaceCase{kMirrorWithinLimit, kLine, kText, 5, 100, "cs 50 10 20 0 250"},  // at the limit
+        PlaceCase{kMirrorWithinLimit, kLine, kText, 5, 99.995, "cs 50 10 20 0 250"},  // 0.005 over
+        PlaceCase{kMirrorWithinLimit, kLine, kText, 5, 99.98, kUnchanged},            // 0.02 over
+        PlaceCase{kMirror, DimensionLine{110, 20, 10, 20}, kText, 5, 150, "cs 50 10 20 0 250"},
+        PlaceCase{kMirror, kLine, {50, 25, -20, 0, "250"}, 5, 150, "cs 50 20 -20 0 250"},
+        PlaceCase{kMirror, kLine, {50, 25, 0.1, 0.2, "250"}, 5, 150, "cs 50 10 0 0 250"},
+        // a line of zero length, as a block whose line has no numbers: only the half turn
+        PlaceCase{kTurn, DimensionLine{}, kText, 5, 150, "cs 70 30 -20 0 250"},
+        PlaceCase{kMirror, kLine, kText, 0, 150, "cs 50 15 20 0 250"},  // H = 0: exact reflection
+        PlaceCase{kTurn, kLine, kText, 0, 150, "cs 70 25 -20 0 250"},
+        PlaceCase{
+            kMirror, kLine, {50, 25, 20, 0, ""}, 5, 150, "cs 50 10 20 0 "},  // ends in a space
+        PlaceCase{kMirror, DimensionLine{1e308, 0, -1e308, 0}, kText, 5, 150,
+                  kUnchanged},  // L is infinite: no value
+        PlaceCase{kTurn, kLine, {1e308, 25, 20, 0, "250"}, 5, 150, "cs 1e+308 30 -20 0 250"},
+        PlaceCase{kMirror, kLine, {50, 25, 1e308, 0, "250"}, 5, 150, "cs 50 10 1e+308 0 250"}));
 
-// Texts with blanks move whole; a record that stays keeps all of its text.
+// The text goes into the moved record as it comes, blanks and double-byte characters included.
 INSTANTIATE_TEST_SUITE_P(
-    TextsWithBlanks, PlaceDimensionTextTest,
-    testing::Values(PlaceCase{kLine, "cs 50 25 20 0 R 25", "/M3", 150, 5, "cs 50 10 20 0 R 25"},
-                    PlaceCase{kLine, "cs 50 25 20 0 R  25  ", "/M3", 150, 5, "cs 50 10 20 0 R  25"},
-                    PlaceCase{kLine, "cs 50 25 20 0 R 25", "/M4", 80, 5, "cs 50 25 20 0 R 25"},
-                    PlaceCase{kLine, "cs 50 25 20 0 \x8C\x61 \x82\x50\x82\x4F", "/M1", 150, 5,
-                              "cs 70 30 -20 0 \x8C\x61 \x82\x50\x82\x4F"}));
+    Texts, PlaceDimensionTextTest,
+    testing::Values(
+        PlaceCase{kMirror, kLine, {50, 25, 20, 0, "R 25"}, 5, 150, "cs 50 10 20 0 R 25"},
+        PlaceCase{kMirror, kLine, {50, 25, 20, 0, "R  25"}, 5, 150, "cs 50 10 20 0 R  25"},
+        PlaceCase{kMirrorWithinLimit, kLine, {50, 25, 20, 0, "R 25"}, 5, 80, kUnchanged},
+        PlaceCase{kTurn,
+                  kLine,
+                  {50, 25, 20, 0, "\x8C\x61 \x82\x50\x82\x4F"},
+                  5,
+                  150,
+                  "cs 70 30 -20 0 \x8C\x61 \x82\x50\x82\x4F"}));
 
 // Where the placement has no value, the text stays where it is.
 INSTANTIATE_TEST_SUITE_P(
     NoValue, PlaceDimensionTextTest,
-    testing::Values(PlaceCase{"", kText, "/M3", 150, 5, kText},         // zero-length line
-                    PlaceCase{"5 5 5 5", kText, "/M2", 150, 5, kText},  // zero-length line
-                    PlaceCase{"", kText, "/M4", 0, 5, kText},           // passes the length test
-                    PlaceCase{kLine, "cs 50 25 0 0 250", "/M1", 150, 5, "cs 50 25 0 0 250"},
-                    PlaceCase{kLine, "cs 50 25 0 0 250", "/M2", 150, 5, "cs 50 25 0 0 250"},
-                    PlaceCase{kLine, "cs 50 25 0 0 250", "/M1", 150, 0, "cs 50 25 0 0 250"},
-                    PlaceCase{kLine, "cs 50 25 0 0 250", "/M3", 150, 5, "cs 50 10 0 0 250"}));
-
-TEST(PlaceDimensionTextTest, ReadsTheHeightOfTheCurrentGroupAndClass) {
-  CDrawingFilter filter("/M3", 0, Cp932LeadBytes());
-  for (const char* record : {"hs 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 4", "hch 9 9 9 9 9 9 9 9 9 1.25",
-                             "hcw 9 9 9 9 9 9 9 9 9 99",  // width and spacing play no part
-                             "lgf", "cn10"}) {
-    filter.FilterRecord(record);
-  }
-  EXPECT_EQ(filter.TextHeight(), 5.0);
-  EXPECT_EQ(filter.PlaceDimensionText(kLine, kText), "cs 50 10 20 0 250");
-}
+    testing::Values(PlaceCase{kMirror, DimensionLine{}, kText, 5, 150, kUnchanged},  // zero length
+                    PlaceCase{kMirrorAndTurn, DimensionLine{5, 5, 5, 5}, kText, 5, 150, kUnchanged},
+                    PlaceCase{kMirrorWithinLimit, DimensionLine{}, kText, 5, 0,
+                              kUnchanged},  // passes the length test
+                    PlaceCase{kTurn, kLine, {50, 25, 0, 0, "250"}, 5, 150, kUnchanged},
+                    PlaceCase{kMirrorAndTurn, kLine, {50, 25, 0, 0, "250"}, 5, 150, kUnchanged},
+                    PlaceCase{kTurn, kLine, {50, 25, 0, 0, "250"}, 0, 150, kUnchanged},
+                    PlaceCase{kMirror, kLine, {50, 25, 0, 0, "250"}, 5, 150, "cs 50 10 0 0 250"}));
 
 // A block that has had no dimension line of its own: only the half turn, which needs none.
-TEST(PlaceDimensionTextTest, WithoutADimensionLineOnlyTheHalfTurnChangesTheText) {
-  for (const char* mode : {"/M2", "/M3", "/M4"}) {
-    CDrawingFilter filter = FilterWithHeight(mode, 150, 5);
-    EXPECT_EQ(filter.PlaceDimensionText(nullptr, kText), kText) << mode;
-  }
-  CDrawingFilter filter = FilterWithHeight("/M1", 150, 5);
-  EXPECT_EQ(filter.PlaceDimensionText(nullptr, kText), "cs 70 30 -20 0 250");
+INSTANTIATE_TEST_SUITE_P(
+    NoDimensionLine, PlaceDimensionTextTest,
+    testing::Values(PlaceCase{kMirrorAndTurn, std::nullopt, kText, 5, 150, kUnchanged},
+                    PlaceCase{kMirror, std::nullopt, kText, 5, 150, kUnchanged},
+                    PlaceCase{kMirrorWithinLimit, std::nullopt, kText, 5, 150, kUnchanged},
+                    PlaceCase{kTurn, std::nullopt, kText, 5, 150, "cs 70 30 -20 0 250"}));
+
+struct ModeCase {
+  const char* argument;
+  PlacementMode mode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "[" << c.argument << "]"; }
+
+class ParsePlacementModeTest : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(ParsePlacementModeTest, NamesTheMode) {
+  EXPECT_EQ(ParsePlacementMode(GetParam().argument), GetParam().mode);
 }
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ParsePlacementModeTest,
+                         testing::Values(ModeCase{"/M1", kTurn}, ModeCase{"/M2", kMirrorAndTurn},
+                                         ModeCase{"/M3", kMirror},
+                                         ModeCase{"/M4", kMirrorWithinLimit}, ModeCase{"", kNone},
+                                         ModeCase{"/m3", kNone},  // modes are case-sensitive
+                                         ModeCase{"-M3", kNone},  // and take no other switch sign
+                                         ModeCase{"/M0", kNone}, ModeCase{"/M5", kNone},
+                                         ModeCase{"/M", kNone}, ModeCase{"/M3 ", kNone},
+                                         ModeCase{"/M34", kNone}, ModeCase{"M3", kNone}));
 
 }  // namespace
 }  // namespace kavo

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,44 @@ std::string ReadFile(const std::string& name) {
 }
 
 bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
+
+CapturedStderr::CapturedStderr() : m_file(std::tmpfile()), m_saved(-1) {
+  if (m_file == nullptr) throw std::runtime_error("tmpfile failed");
+  std::fflush(stderr);
+  m_saved = dup(STDERR_FILENO);
+  if (m_saved < 0 || dup2(fileno(m_file), STDERR_FILENO) < 0) {
+    Restore();
+    throw std::runtime_error("redirecting standard error failed");
+  }
+}
+
+CapturedStderr::~CapturedStderr() { Restore(); }
+
+void CapturedStderr::Restore() {
+  if (m_saved >= 0) {
+    std::fflush(stderr);
+    dup2(m_saved, STDERR_FILENO);
+    close(m_saved);
+    m_saved = -1;
+  }
+  if (m_file != nullptr) {
+    std::fclose(m_file);
+    m_file = nullptr;
+  }
+}
+
+std::string CapturedStderr::Take() {
+  std::fflush(stderr);
+  std::string text;
+  if (m_file != nullptr) {
+    std::rewind(m_file);
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, m_file)) > 0) text.append(buffer, got);
+  }
+  Restore();
+  return text;
+}
 
 std::string CrLf(std::initializer_list<std::string_view> lines) {
   std::string text;

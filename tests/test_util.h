@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,23 @@ class ScopedWorkDir {
 void WriteFile(const std::string& name, std::string_view bytes);
 std::string ReadFile(const std::string& name);
 bool FileExists(const std::string& name);
+
+// Standard error (file descriptor 2, where the report writes) goes to a temporary file from
+// construction until Take(), which puts it back and returns what was written meanwhile.
+class CapturedStderr {
+ public:
+  CapturedStderr();
+  ~CapturedStderr();
+  CapturedStderr(const CapturedStderr&) = delete;
+  CapturedStderr& operator=(const CapturedStderr&) = delete;
+  std::string Take();
+
+ private:
+  void Restore();
+
+  std::FILE* m_file;
+  int m_saved;
+};
 
 // Lines joined with CR LF after each, as the program writes them.
 std::string CrLf(std::initializer_list<std::string_view> lines);

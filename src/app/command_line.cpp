@@ -41,14 +41,12 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments) {
   return info;
 }
 
-bool OpenDocument(const std::string& path) {
+void OpenDocument(const std::string& path) {
   try {
     platform::InputFile file(path);
   } catch (const FileError& failure) {
     ReportFileFailure(failure);
-    return false;
   }
-  return true;
 }
 
 }  // namespace kavo

@@ -29,7 +29,7 @@ struct CommandLineInfo {
 CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Opens the document `path` and reads nothing from it: only a file that cannot be opened is
-// news, and it gets the file-failure report. Returns whether the file opened.
-bool OpenDocument(const std::string& path);
+// news, and it gets the file-failure report.
+void OpenDocument(const std::string& path);
 
 }  // namespace kavo

@@ -3,8 +3,8 @@
 // below them only throw FileError.
 #pragma once
 
+#include "app/messages.h"
 #include "platform/platform.h"
-#include "text/messages.h"
 
 namespace kavo {
 

@@ -3,12 +3,12 @@
 #include <new>
 
 #include "app/file_failure_report.h"
+#include "app/messages.h"
 #include "batch/batch_entry.h"
 #include "batch/rewrite_batch_file.h"
 #include "filter/drawing_filter.h"
 #include "platform/platform.h"
 #include "text/line_file.h"
-#include "text/messages.h"
 #include "text/number.h"
 
 namespace kavo {

@@ -1,167 +1,55 @@
 #include "filter/drawing_filter.h"
 
-#include <cstdint>
 #include <string_view>
 
 #include "text/line_ends.h"
-#include "text/number.h"
 
 namespace kavo {
 namespace {
 
-// The last character of `word`, a double-byte one whole.
-std::string_view LastCharacter(std::string_view word, const LeadByteTable& lead) {
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < word.size(); i += lead[static_cast<unsigned char>(word[i])] ? 2 : 1) {
-    last = i;
+// The lines that the pass looks at outside a message block: those that begin with the first
+// two bytes of a keyword that acts there, after any spaces. Made from the state's own list, so
+// a keyword that the state learns is never skipped.
+constexpr LineStartTable LinesToLookAtOutsideBlocks() {
+  LineStartTable starts;
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.where == Keyword::kEverywhere) starts.Add(keyword.word.data());
   }
-  return word.substr(last);
+  return starts;
 }
+constexpr LineStartTable kLookAtOutsideBlocks = LinesToLookAtOutsideBlocks();
 
-// The number of characters of `word`, a double-byte one counting once.
-std::size_t CharacterCount(std::string_view word, const LeadByteTable& lead) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < word.size(); i += lead[static_cast<unsigned char>(word[i])] ? 2 : 1) {
-    ++count;
+// A line is known by its first two bytes: a shorter keyword would need more than one start.
+constexpr bool KeywordsOutsideBlocksHaveTwoBytes() {
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.where == Keyword::kEverywhere && keyword.word.size() < 2) return false;
   }
-  return count;
+  return true;
 }
-
-// The layer group that an "lg" record selects by its last character: "0" to "9" and "a" to
-// "f" give 0 to 15, every other character 0.
-std::int32_t LayerGroupOf(std::string_view last) {
-  if (last.size() == 1 && last[0] >= 'a' && last[0] <= 'f') return 10 + (last[0] - 'a');
-  return FieldToInt(last);
-}
-
-// The records that the pass acts on outside a message block begin "hq", "hs", "hc...",
-// "lg...", "cn..." or "msg", after any spaces. Every other record outside a block is written as
-// it is, without a further look.
-constexpr LineStartTable kKeywordStarts{"hq", "hs", "hc", "lg", "cn", "ms"};
-
-// Whether a field that begins with `c` can hold a number: white space, a sign, a point or a
-// digit must come first. No keyword begins so.
-bool MayStartNumber(char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || (c >= '\t' && c <= '\r');
-}
-
-// Whether `rest`, the text of a line from its field 0 on, has the field 0 `word`, a word
-// of ASCII letters or "#".
-template <std::size_t N>
-bool IsField(std::string_view rest, const char (&word)[N]) {
-  constexpr std::size_t length = N - 1;
-  if (rest.size() < length) return false;
-  // Byte by byte: a call of memcmp would cost more than these two or three bytes.
-  for (std::size_t k = 0; k < length; ++k) {
-    if (rest[k] != word[k]) return false;
-  }
-  return rest.size() == length || rest[length] == ' ';
-}
-
-// Whether `rest` begins with the two bytes `a` and `b`.
-bool IsPrefix(std::string_view rest, char a, char b) {
-  return rest.size() >= 2 && rest[0] == a && rest[1] == b;
-}
-
-// The digit of "/M1" to "/M4", exactly so written; 0 for any other mode, which moves nothing.
-char ModeDigit(std::string_view mode) {
-  const bool known =
-      mode.size() == 3 && mode[0] == '/' && mode[1] == 'M' && mode[2] >= '1' && mode[2] <= '4';
-  return known ? mode[2] : '\0';
-}
+static_assert(KeywordsOutsideBlocksHaveTwoBytes());
 
 }  // namespace
 
-CDrawingFilter::CDrawingFilter(std::string_view mode, double lengthLimit, const LeadByteTable& lead)
-    : m_leadBytes(lead), m_cMode(ModeDigit(mode)), m_dLengthLimit(lengthLimit) {}
-
-// Inline, like the rest of the record's look: a call each costs 1 % on a dimension-heavy
-// drawing.
-inline void CDrawingFilter::TakeLayerGroup(std::string_view line, std::size_t pos) {
-  m_nLayerGroup = LayerGroupOf(LastCharacter(NextField(line, pos, m_leadBytes), m_leadBytes));
-}
-
-inline void CDrawingFilter::TakeTextClass(std::string_view line, std::size_t pos) {
-  const std::string_view keyword = NextField(line, pos, m_leadBytes);
-  // A class keyword is "cn" and at most two more characters ("cn10"); a longer word that
-  // begins "cn" selects nothing.
-  if (CharacterCount(keyword, m_leadBytes) > 4) return;
-  // A class outside the table names no class: the record passes and nothing changes.
-  const std::int32_t textClass = FieldToInt(keyword.substr(2));
-  if (textClass < 0 || textClass >= kTextClasses) return;
-  m_nTextClass = textClass;
-  if (textClass == 0) {
-    m_strField.Split(line, m_leadBytes);
-    CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
-    CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
-    CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
-  }
-}
-
-CDrawingFilter::Outcome CDrawingFilter::FilterRecord(std::string_view line) {
-  // Most records are decided by their keyword alone; the whole line is split only where
-  // further fields are read.
-  std::size_t pos = 0;
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  // A record that begins like a number has no keyword; in a message block it is the
-  // dimension line when its field 0 holds a number (0 is a coordinate like any other). Its
-  // numbers are read here once, however many text records follow it.
-  if (pos < line.size() && MayStartNumber(line[pos])) {
-    if (!m_bInMessageBlock) return {Outcome::kAsRead, {}};
-    const std::size_t begin = pos;
-    const double x1 = NextFieldToDouble(line, pos, m_leadBytes);
-    if (!HoldsNumber(line.substr(begin, pos - begin))) return {Outcome::kAsRead, {}};
-    m_dimensionLine = ReadDimensionLine(x1, line, pos);
-    return {Outcome::kDimensionLine, {}};
-  }
-  // The keywords are ASCII, so a field 0 is one of them when its bytes begin the rest of the
-  // line and a space or the end follows: no need to find the field first.
-  const std::string_view rest = line.substr(pos);
-  if (IsField(rest, "cs")) {
-    if (m_bInMessageBlock) {
-      const DimensionLine* const dimensionLine = m_dimensionLine ? &*m_dimensionLine : nullptr;
-      const std::string_view placed = PlaceDimensionText(dimensionLine, line, pos + 2);
-      // The placement hands back the record itself when the text stays where it is.
-      if (placed.data() != line.data()) return {Outcome::kReplaced, placed};
+// Inline: it is the pass's look at every record that it does not skip.
+inline CDrawingFilter::Output CDrawingFilter::FilterRecord(std::string_view line) {
+  using RecordKind = CDrawingState::RecordKind;
+  switch (m_state.TakeRecord(line)) {
+    case RecordKind::kHeaderTable:
+      return {Output::kNothing, {}};
+    case RecordKind::kHq:
+      return {Output::kReplaced, "hd"};
+    case RecordKind::kDimensionText: {
+      const std::optional<std::string_view> placed =
+          PlaceDimensionText(m_mode, m_state.BlockDimensionLine(), m_state.ReadDimensionText(line),
+                             m_state.TextHeight(), m_dLengthLimit, m_strPlaced);
+      if (placed) return {Output::kReplaced, *placed};
+      return {Output::kAsRead, {}};
     }
-    return {Outcome::kAsRead, {}};
+    case RecordKind::kOther:
+    case RecordKind::kDimensionLine:
+      break;
   }
-  if (IsField(rest, "msg")) {
-    // Each figure has its own line: a text must never be placed against the one before.
-    m_bInMessageBlock = true;
-    m_dimensionLine.reset();
-    return {Outcome::kAsRead, {}};
-  }
-  if (IsField(rest, "#")) {
-    m_bInMessageBlock = false;
-    return {Outcome::kAsRead, {}};
-  }
-  if (IsField(rest, "hq")) return {Outcome::kReplaced, "hd"};
-  if (IsField(rest, "hs")) {
-    // Decimal: a drawing drawn larger than life has a scale below 1.
-    m_strField.Split(line, m_leadBytes);
-    for (int g = 0; g < kLayerGroups; ++g) {
-      m_dScale[static_cast<std::size_t>(g)] = FieldToDouble(m_strField[g + 1]);
-    }
-    return {Outcome::kDropped, {}};
-  }
-  const int sizeKind = IsField(rest, "hch")   ? kHeight
-                       : IsField(rest, "hcw") ? kWidth
-                       : IsField(rest, "hcd") ? kSpacing
-                                              : -1;
-  if (sizeKind >= 0) {
-    m_strField.Split(line, m_leadBytes);
-    for (int c = 1; c < kTextClasses; ++c) CharSize(sizeKind, c) = FieldToDouble(m_strField[c]);
-    return {Outcome::kDropped, {}};
-  }
-  if (IsPrefix(rest, 'l', 'g')) TakeLayerGroup(line, pos);
-  if (IsPrefix(rest, 'c', 'n')) TakeTextClass(line, pos);
-  return {Outcome::kAsRead, {}};
-}
-
-double CDrawingFilter::TextHeight() const {
-  return m_dScale[static_cast<std::size_t>(m_nLayerGroup)] *
-         m_dCharSize[static_cast<std::size_t>(kHeight * kTextClasses + m_nTextClass)];
+  return {Output::kAsRead, {}};
 }
 
 void CDrawingFilter::FilterLines(LineReader& in, LineWriter& out) {
@@ -176,8 +64,8 @@ void CDrawingFilter::FilterLines(LineReader& in, LineWriter& out) {
     while (p != end) {
       // Outside a message block only the records that may matter are looked at; the
       // others stay in the run unseen. In a block every record is.
-      if (!m_bInMessageBlock) {
-        p = lineEnds.SkipToLineToLookAt(p, kKeywordStarts);
+      if (!m_state.InMessageBlock()) {
+        p = lineEnds.SkipToLineToLookAt(p, kLookAtOutsideBlocks);
         if (p == end) break;
       }
       // The record from p to its LF (or to the end: the input's last line without a LF).
@@ -185,15 +73,13 @@ void CDrawingFilter::FilterLines(LineReader& in, LineWriter& out) {
       const char* const next = lf != nullptr ? lf + 1 : end;
       const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
       const std::string_view line(p, (lf != nullptr ? lf - endsInCrLf : end) - p);
-      const Outcome outcome = FilterRecord(line);
-      const bool asRead =
-          outcome.kind == Outcome::kAsRead || outcome.kind == Outcome::kDimensionLine;
-      // A record that is replaced or dropped, or whose line end is not CR LF, ends the run:
+      const Output output = FilterRecord(line);
+      // A record that is replaced or left out, or whose line end is not CR LF, ends the run:
       // the run goes out, then the record's text (if any) with the CR LF that WriteLine adds.
-      if (!asRead || !endsInCrLf) {
+      if (output.kind != Output::kAsRead || !endsInCrLf) {
         out.WriteLines(std::string_view(copyFrom, p - copyFrom));
-        if (asRead) out.WriteLine(line);
-        if (outcome.kind == Outcome::kReplaced) out.WriteLine(outcome.text);
+        if (output.kind == Output::kAsRead) out.WriteLine(line);
+        if (output.kind == Output::kReplaced) out.WriteLine(output.text);
         copyFrom = next;
       }
       p = next;

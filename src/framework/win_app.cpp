@@ -29,8 +29,7 @@ HWND MainWindowHandle() {
   return main != nullptr ? main->m_hWnd : nullptr;
 }
 
-int CWinApp::Run(HINSTANCE instance, int showCommand) {
-  m_hInstance = instance;
+int CWinApp::Run(HINSTANCE, int showCommand) {
   m_nCmdShow = showCommand;
   m_strAppName = LoadResourceString(IDS_APP_TITLE);
   if (!InitInstance()) {

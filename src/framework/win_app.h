@@ -25,7 +25,9 @@ class CWinApp : public CCmdTarget {
   CWinApp();
   ~CWinApp() override;
 
-  // Runs the program: initialisation, the message loop, the end. Returns the exit code.
+  // Runs the program: initialisation, the message loop, the end. Returns the exit code. The
+  // instance is WinMain's; the windows and resources are loaded from the executable's own
+  // module (GetModuleHandleA(nullptr)), which is that instance.
   int Run(HINSTANCE instance, int showCommand);
 
   virtual bool InitInstance() { return true; }
@@ -52,7 +54,6 @@ class CWinApp : public CCmdTarget {
   // Opens entry `id` of the recent-file list; one that no longer opens leaves the list.
   bool OnOpenRecentFile(UINT id);
 
-  HINSTANCE m_hInstance = nullptr;
   int m_nCmdShow = SW_SHOWNORMAL;
   std::string m_strAppName;  // from string 57344
 

@@ -1,7 +1,8 @@
 // The small layer between the portable core and the operating system: binary files, the
-// file failure, the error report and the code page. Each back end (posix/, win32/) implements
-// all of it in whole files. The core above it (text/, filter/, batch/, app/) includes no system
-// header; only the Windows program's windows (framework/, ui/) include <windows.h>.
+// file failure, the error report and the code page. Each back end (posix/, win32/, and the
+// fuzz build's in fuzz/) implements all of it in whole files. The core above it (text/,
+// filter/, batch/, app/) includes no system header; only the Windows program's windows
+// (framework/, ui/) include <windows.h>.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,6 @@ class InputFile {
 
   // Reads up to `size` bytes; returns 0 at the end of the file. Throws FileError{FullPath()}.
   std::size_t Read(char* buffer, std::size_t size);
-  const std::string& FullPath() const { return m_strFullPath; }
 
  private:
   std::intptr_t m_hFile;
@@ -64,14 +64,12 @@ class OutputFile {
   // the close fails, FileError{name} when the file cannot be put in place (the new file is
   // then removed).
   void Close();
-  // The full path of the file named, also with kReplace.
-  const std::string& FullPath() const { return m_strFullPath; }
 
  private:
   std::intptr_t m_hFile;
-  std::string m_strName;     // as the program gave it
-  std::string m_strNewName;  // the new file of kReplace; empty with kDirect
-  std::string m_strFullPath;
+  std::string m_strName;      // as the program gave it
+  std::string m_strNewName;   // the new file of kReplace; empty with kDirect
+  std::string m_strFullPath;  // the name's full path, which failures after the open carry
 };
 
 // The lead bytes of the code page the program runs in.

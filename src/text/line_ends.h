@@ -18,12 +18,15 @@ namespace kavo {
 // keyword may stand after leading spaces, so such a line is left to the full look).
 class LineStartTable {
  public:
-  constexpr explicit LineStartTable(std::initializer_list<const char*> starts) {
-    Set(' ', ' ');
-    for (const char* start : starts) {
-      Set(start[0], start[1]);
-      Set(' ', start[0]);
-    }
+  constexpr LineStartTable() { Set(' ', ' '); }
+  constexpr explicit LineStartTable(std::initializer_list<const char*> starts) : LineStartTable() {
+    for (const char* start : starts) Add(start);
+  }
+
+  // Stops at the lines that begin with the first two bytes of `start` as well.
+  constexpr void Add(const char* start) {
+    Set(start[0], start[1]);
+    Set(' ', start[0]);
   }
 
   // Whether the line at `line`, of which at least two bytes can be read, may begin so. Lines

@@ -7,9 +7,10 @@ copy of jwc_temp.txt to temp.txt before the one kavom.exe line with its mode. mo
 given moto.bat's own setting as a new entry, writes saki.bat byte for byte as moto.bat; given
 another entry, it writes a saki.bat that passes every check of a moto.bat again and whose
 command line starts the next run with the new setting. The usage notes: Shift-JIS with CR LF;
-they speak of every batch file, every mode, every file that an error box can name and every
-fixed text the program reports; they list each batch file with its first line (the description
-that the CAD program's list shows) and quote moto.bat's prompt as the user sees it.
+they speak of every batch file, every mode and every file that an error box can name; they list
+each batch file with its first line (the description that the CAD program's list shows) and
+quote moto.bat's prompt as the user sees it. (That they quote every fixed text the program
+reports is checked by tests/usage_notes_test.cpp, which includes those texts.)
 """
 import argparse
 import os
@@ -159,21 +160,6 @@ def check_rewrite(kavom, moto, example):
 
 
 NOTES = "使い方.txt"
-MESSAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "text",
-                        "messages.h")
-
-
-def message_words():
-    """Every fixed text the program reports, from the header that spells them as escapes."""
-    with open(MESSAGES) as f:
-        source = f.read()
-    words = []
-    for body in re.findall(r"std::string_view k\w+Words =\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+);", source):
-        literal = b"".join(
-            re.sub(rb"\\x([0-9A-Fa-f]{2})", lambda m: bytes([int(m.group(1), 16)]), piece)
-            for piece in re.findall(rb'"((?:[^"\\]|\\.)*)"', body.encode()))
-        words.append(literal.decode("cp932"))
-    return words
 
 
 def memo(batch):
@@ -191,10 +177,9 @@ def check_notes(path, batches):
         text = data.decode("cp932")
     except UnicodeDecodeError as error:
         return problems + ["%s is not Shift-JIS: %s" % (NOTES, error)]
-    words = message_words()
-    if len(words) < 4:
-        problems.append("found only %d message texts in %s" % (len(words), MESSAGES))
-    for word in list(MODES) + [m.decode() for m in MODES.values()] + words + [
+    # The fixed texts that the program reports are checked by the unit test that includes
+    # them (tests/usage_notes_test.cpp).
+    for word in list(MODES) + [m.decode() for m in MODES.values()] + [
             "temp.txt", "jwc_temp.txt", "saki.bat", "LICENSE.txt", "Kavo フォルダ"]:
         if word not in text:
             problems.append("%s does not mention %s" % (NOTES, word))

@@ -77,81 +77,16 @@ def placed(*records):
     return crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", *records, b"#")
 
 
-# Fault injection, preloaded. A read that fails after the first block: the second read of the
-# file named by $KAVO_FAIL_READ fails with EIO, and the bytes it let through are noted. A full
-# device: from the $KAVO_FAIL_WRITE_AT-th write on, writes to $KAVO_FAIL_WRITE fail with ENOSPC.
-# Short writes, as a pipe or a signal may give: with $KAVO_SHORT_WRITES set, every write of
-# more than one byte puts only the first half.
-FAULTS_SOURCE = r"""
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <errno.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
-
-ssize_t read(int fd, void* buffer, size_t size) {
-  static ssize_t (*real)(int, void*, size_t);
-  static int count;
-  static long passed;
-  if (!real) real = (ssize_t (*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
-  const char* name = getenv("KAVO_FAIL_READ");
-  char link[64], path[4096];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t length = readlink(link, path, sizeof path - 1);
-  if (name == NULL || length <= 0) return real(fd, buffer, size);
-  path[length] = 0;
-  if (strcmp(path, name) != 0) return real(fd, buffer, size);
-  if (++count == 2) {
-    FILE* log = fopen(getenv("KAVO_FAIL_READ_LOG"), "w");
-    if (log) fprintf(log, "%ld\n", passed), fclose(log);
-    errno = EIO;
-    return -1;
-  }
-  const ssize_t got = real(fd, buffer, size);
-  if (got > 0) passed += got;
-  return got;
-}
-
-ssize_t write(int fd, const void* buffer, size_t size) {
-  static ssize_t (*real)(int, const void*, size_t);
-  static int count;
-  if (!real) real = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
-  if (getenv("KAVO_SHORT_WRITES") && size > 1) return real(fd, buffer, size / 2);
-  const char* name = getenv("KAVO_FAIL_WRITE");
-  char link[64], path[4096];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t length = name ? readlink(link, path, sizeof path - 1) : -1;
-  if (length <= 0) return real(fd, buffer, size);
-  path[length] = 0;
-  if (strcmp(path, name) != 0 || ++count < atoi(getenv("KAVO_FAIL_WRITE_AT"))) {
-    return real(fd, buffer, size);
-  }
-  errno = ENOSPC;
-  return -1;
-}
-"""
+# Fault injection: tests/e2e/faults.c, built beside the program (--faults) and preloaded. What
+# each fault does, and the variables that steer it, are said at the top of that file.
 _faults_library = None
-
-
-def faults_library():
-    global _faults_library
-    if _faults_library is None:
-        folder = tempfile.mkdtemp(prefix="kavo-faults-")
-        source = os.path.join(folder, "faults.c")
-        write(source, FAULTS_SOURCE.encode())
-        _faults_library = os.path.join(folder, "faults.so")
-        # The C compiler of the program tested: $KAVO_TEST_CC for a 32-bit program (linux32).
-        compiler = os.environ.get("KAVO_TEST_CC", "cc")
-        subprocess.run([compiler, "-shared", "-fPIC", "-o", _faults_library, source, "-ldl"], check=True)
-    return _faults_library
 
 
 def with_faults(**settings):
     """Environment with the fault library preloaded and `settings` steering it."""
-    # The sanitizer run-time wants to be first; the preload only wraps read() and write().
-    return dict(settings, LD_PRELOAD=faults_library(),
+    # The sanitizer run-time wants to be first; the preload only wraps read(), write() and
+    # the iconv calls.
+    return dict(settings, LD_PRELOAD=_faults_library,
                 ASAN_OPTIONS="verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", ""))
 
 
@@ -271,6 +206,22 @@ def rows():
            lambda w: latin1_terminal() or {"skip": True},
            [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
            {"jwc_temp.txt": ABSENT})
+    # The C locale names no encoding that has Japanese; terminals speak UTF-8 today.
+    yield ("the C locale: the words in UTF-8",
+           lambda w: {"LANG": "C", "LC_ALL": "C"},
+           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ABSENT})
+    yield ("no converter from Shift-JIS (iconv_open fails): the words as they are",
+           lambda w: with_faults(KAVO_FAIL_ICONV_OPEN="1"),
+           [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
+           {"jwc_temp.txt": ABSENT})
+    # Nowhere to report to: the run still ends, as it would have, and changes nothing. A refused
+    # entry is reported before any file is opened, so no file can take descriptor 2.
+    for kind in ["closed", "full"]:
+        yield ("standard error %s: a refused entry still ends the run" % kind,
+               lambda w, kind=kind: with_original(w, write(w + "/moto.bat", MOTO),
+                                                  write(w + "/temp.txt", DRAWING), {"stderr": kind}),
+               [b"/M4", b"/L100", b"/L80 x"], 1, b"",
+               {"saki.bat": ABSENT, "jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII; then
     # allowed bytes without a length of 0 or more. A refused entry changes nothing: the drawing
     # is not filtered, jwc_temp.txt stays as the CAD program wrote it.
@@ -333,12 +284,14 @@ def run_row(kavom, setup, args, status, stderr, files):
         extra = setup(work)
         limit = None
         stdin_closed = False
+        stderr_to = None  # "closed", or "full" for /dev/full
         if isinstance(extra, dict):
             if extra.pop("skip", False):
                 return None  # what the row needs is not on this machine
             extra.pop("posix only", None)
             limit = extra.pop("address space", None)
             stdin_closed = extra.pop("stdin closed", False)
+            stderr_to = extra.pop("stderr", None)
             env.update(extra)
         if limit is not None and sanitized(kavom):
             return None  # the sanitizers' shadow memory needs far more address space
@@ -350,12 +303,18 @@ def run_row(kavom, setup, args, status, stderr, files):
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
             if stdin_closed:
                 os.close(0)
+            if stderr_to == "closed":
+                os.close(2)
+            elif stderr_to == "full":  # every write fails with ENOSPC
+                full = os.open("/dev/full", os.O_WRONLY)
+                os.dup2(full, 2)
+                os.close(full)
 
         try:
             result = subprocess.run([kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                     capture_output=True, timeout=120, preexec_fn=prepare)
         except subprocess.TimeoutExpired:
-            return ["timed out (did it open the FIFO named temp.txt?)"]
+            return ["timed out (did it open the FIFO named temp.txt, or loop on a report?)"]
         if result.returncode != status:
             failures.append("exit status %d, expected %d" % (result.returncode, status))
         want = stderr.replace(b"{cwd}", os.fsencode(work))
@@ -403,12 +362,20 @@ def run_row_under_wine(wine, probe, kavom, setup, args, stderr, files):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kavom", required=True, help="the program to run")
+    parser.add_argument("--faults",
+                        help="the fault library built for the same processor (faults.c); "
+                             "needed without --wine")
     parser.add_argument("--wine", help="the Wine loader that runs the Windows program")
     parser.add_argument("--probe", help="the Windows test helper that checks the error boxes")
     options = parser.parse_args()
     if options.wine and not options.probe:
         parser.error("--wine needs --probe")
+    if not options.wine and not options.faults:
+        parser.error("--faults is needed without --wine")
     kavom = os.path.abspath(options.kavom)
+    global _faults_library
+    if options.faults:
+        _faults_library = os.path.abspath(options.faults)
     if options.wine:
         run_cases.trace_message_boxes(options.wine)
     failed = 0
@@ -425,8 +392,6 @@ def main():
         for failure in failures:
             print("  " + failure)
         failed += bool(failures)
-    if _faults_library:
-        shutil.rmtree(os.path.dirname(_faults_library))
     if _latin1_locales:
         shutil.rmtree(_latin1_locales)
     return 1 if failed else 0

@@ -4,6 +4,9 @@
 A case is a folder:
   args       the arguments, one per line (bytes as they are; a missing file means none)
   in/        files (and folders) copied into an empty working folder before the run
+  drawings   drawings that many cases share, copied in too: "NAME PATH" a line, NAME the file
+             in the working folder, PATH the drawing's one copy from the repository's root
+             (tests/e2e/drawings/, examples/)
   expected/  files that must be in the folder afterwards, byte for byte (in folders: the
              folder must be there, holding them)
   absent     names, one per line, that must not exist afterwards
@@ -112,6 +115,11 @@ def run_case(kavom, case, wine=None, probe=None):
         source = os.path.join(case, "in")
         if os.path.isdir(source):
             shutil.copytree(source, work, dirs_exist_ok=True)
+        root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+        for line in read_lines(os.path.join(case, "drawings")):
+            name, path = line.split(b" ", 1)
+            shutil.copyfile(os.path.join(root, os.fsdecode(path)),
+                            os.path.join(work, os.fsdecode(name)))
         args = read_lines(os.path.join(case, "args"))
         if wine:
             run_under_wine(wine, probe, kavom, args, work, expected_boxes(case), failures)

@@ -4,7 +4,8 @@ import os
 
 import kavo_model as m
 
-E2E_CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "cases")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+E2E_CASES = os.path.join(ROOT, "tests", "e2e", "cases")
 
 H5 = 5.0
 # dimension line, text record, mode, limit, text height, the record that must come back
@@ -77,6 +78,17 @@ def read_folder(folder):
     return files
 
 
+def case_inputs(case):
+    """The files a case starts with: its in/ folder and the shared drawings that it names (see
+    tests/e2e/run_cases.py)."""
+    files = read_folder(os.path.join(case, "in"))
+    drawings = os.path.join(case, "drawings")
+    for line in open(drawings).read().splitlines() if os.path.exists(drawings) else []:
+        name, path = line.split(" ", 1)
+        files[name] = open(os.path.join(ROOT, path), "rb").read()
+    return files
+
+
 def check_e2e(root=E2E_CASES):
     """The hand-written end-to-end cases: the model must give their expected files and status."""
     for name in sorted(os.listdir(root)):
@@ -84,7 +96,7 @@ def check_e2e(root=E2E_CASES):
         args = open(os.path.join(case, "args"), "rb").read().split(b"\n")
         if args[-1] == b"":
             args.pop()
-        files, _, status = m.run(args, read_folder(os.path.join(case, "in")))
+        files, _, status = m.run(args, case_inputs(case))
         for file, data in read_folder(os.path.join(case, "expected")).items():
             assert files.get(file) == data, (name, file)
         absent = os.path.join(case, "absent")

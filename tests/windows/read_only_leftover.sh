@@ -3,7 +3,8 @@
 # writes read-only files anyway, so the program runs here as an ordinary user (nobody), under
 # 64-bit Wine with a prefix and a server of that user's own, on the display that DISPLAY names.
 #
-#   tests/windows/read_only_leftover.sh KAVOM_EXE CASE_DIR   (CASE_DIR: an e2e case with /M3)
+#   tests/windows/read_only_leftover.sh KAVOM_EXE CASE_DIR
+# (CASE_DIR: an e2e case with /M3 on the shared drawing two-dimensions.txt)
 # Prints "ok   ..." or "FAIL ..." and its summary; exits 1 on a failure.
 set -euo pipefail
 kavom=$(realpath "$1")
@@ -13,7 +14,8 @@ source scripts/common.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/run"
-cp "$kavom" "$case_dir/in/temp.txt" "$work/run/"
+cp "$kavom" "$work/run/"
+cp tests/e2e/drawings/two-dimensions.txt "$work/run/temp.txt"
 printf 'hq\r\n' >"$work/run/jwc_temp.txt"
 printf 'left by a run that was killed\r\n' >"$work/run/jwc_temp.txt.new"
 chmod 444 "$work/run/jwc_temp.txt.new"

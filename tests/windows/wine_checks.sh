@@ -28,8 +28,8 @@ case "$group" in
     # The CAD program runs moto.bat with the user's new length; the rewritten saki.bat then
     # carries it as the stored setting of the next run.
     cp tests/windows/batch/moto.bat "$kavom" "$work/"
-    cp tests/e2e/cases/worked-example-m4-over-limit/in/temp.txt "$work/"
-    over=tests/e2e/cases/worked-example-m4-over-limit/expected/jwc_temp.txt
+    cp tests/e2e/drawings/two-dimensions.txt "$work/temp.txt"
+    over=tests/e2e/cases/two-dimensions-m4-over-limit/expected/jwc_temp.txt
     (cd "$work" && timeout 120 "$wine" cmd /c moto.bat /L80 >/dev/null 2>&1) || true
     if cmp -s "$work/jwc_temp.txt" "$over" && grep -q 'kavom.exe /M4 /L80 %1' "$work/saki.bat" &&
        grep -q ' /L80) --> ' "$work/saki.bat"; then
@@ -50,7 +50,7 @@ case "$group" in
     # (checked and pressed by the probe) says what to type; nothing changes: jwc_temp.txt is
     # the selection as the CAD program wrote it, moto.bat keeps its length, no saki.bat is left.
     cp dist/moto.bat "$kavom" "$work/"
-    selection=tests/e2e/cases/cad-drawing-m4/in/temp.txt
+    selection=tests/e2e/drawings/cad-floor-plan.txt
     cp "$selection" "$work/jwc_temp.txt"
     words=$(python3 -c 'import sys; line = open(sys.argv[1], encoding="utf-8").read().rstrip("\n")
 print(line[len("kavom: "):].encode("cp932").hex())' tests/e2e/cases/batch-entry-no-number/stderr)

@@ -1,6 +1,6 @@
 #include "drawing.h"
 
-#include "filter/drawing_filter.h"
+#include "filter/drawing_state.h"
 #include "text/fields.h"
 #include "text/line_file.h"
 #include "text/number.h"
@@ -25,21 +25,21 @@ Point PointAt(const FieldTable& fields, int first) {
 Drawing ReadDrawing(std::string_view name) {
   const LeadByteTable lead = Cp932LeadBytes();
   Drawing drawing;
-  // The filter's own reading of the records: its header tables, blocks, dimension lines and
-  // text heights are the ones drawn. A mode of none moves nothing.
-  CDrawingFilter filter("", 0.0, lead);
+  // The filter's own reading of the records, its drawing state: its header tables, blocks,
+  // dimension lines and text heights are the ones drawn.
+  CDrawingState state(lead);
   FieldTable fields;
 
   LineReader reader(name);
   std::string_view line;
   while (reader.ReadLine(line)) {
-    const CDrawingFilter::Outcome outcome = filter.FilterRecord(line);
-    if (outcome.kind == CDrawingFilter::Outcome::kDropped) continue;  // a header table
+    const CDrawingState::RecordKind kind = state.TakeRecord(line);
+    if (kind == CDrawingState::RecordKind::kHeaderTable) continue;
     fields.Split(line, lead);
     const std::string_view keyword = fields[0];
-    const bool inMessageBlock = filter.InMessageBlock();
+    const bool inMessageBlock = state.InMessageBlock();
 
-    if (outcome.kind == CDrawingFilter::Outcome::kDimensionLine) {
+    if (kind == CDrawingState::RecordKind::kDimensionLine) {
       drawing.dimensionLines.push_back({PointAt(fields, 0), PointAt(fields, 2)});
     } else if (!inMessageBlock && IsLineRecord(fields)) {
       drawing.lines.push_back({PointAt(fields, 0), PointAt(fields, 2)});
@@ -50,7 +50,7 @@ Drawing ReadDrawing(std::string_view name) {
       Text text;
       text.anchor = PointAt(fields, 1);
       text.vector = PointAt(fields, 3);
-      text.height = filter.TextHeight();
+      text.height = state.TextHeight();
       text.text = fields.FromField(5);
       text.record = line;
       text.dimension = keyword == "cs" && inMessageBlock;

@@ -22,7 +22,8 @@ std::string FromShiftJis(std::string_view words) {
   // something to report: a run without a report does no work for it.
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  // In the C locale there is no Japanese to convert to; terminals speak UTF-8 today.
+  // In the C locale there is no Japanese to convert to: UTF-8 is the encoding a terminal is
+  // likeliest to show.
   if (codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) codeset = "UTF-8";
   const iconv_t cd = iconv_open(codeset, "CP932");
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(words);

@@ -2,6 +2,10 @@
 // being read may still be read by others too, since the command processor running the batch
 // file can keep that very file open for reading while the program rewrites it. A replacing
 // output is written as a new file and moved over the old one when it is complete.
+//
+// Virus scanners, indexers and sync clients open a freshly written file for a moment, and
+// Windows then refuses to open it exclusively or to replace it. Each step that meets such a
+// refusal is tried again for about three seconds before it counts as a failure.
 #include <windows.h>
 
 #include <string>
@@ -31,11 +35,53 @@ std::string FullPathOf(const std::string& name) {
   return name;
 }
 
+// Whether the last error can be another program holding `name` for a moment. Access denied
+// also means a read-only file or a folder of that name, which no wait mends; a missing file or
+// folder and a full disk have errors of their own.
+bool HeldByAnother(const std::string& name) {
+  switch (GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return true;
+    case ERROR_ACCESS_DENIED: {
+      const DWORD attributes = GetFileAttributesA(name.c_str());
+      return attributes == INVALID_FILE_ATTRIBUTES ||
+             (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    }
+    default:
+      return false;
+  }
+}
+
+// Runs `step` until it succeeds or fails for a reason other than a hold on `name`, waiting
+// longer each time, about three seconds in all; returns whether it succeeded. Scanners let go
+// within a few hundred milliseconds, so the short first waits cost the common case little.
+template <typename Step>
+bool TryWhileHeld(const std::string& name, Step step) {
+  static constexpr DWORD kWaits[] = {15, 30, 60, 120, 240, 480, 500, 500, 500, 500};
+  for (const DWORD wait : kWaits) {
+    if (step()) return true;
+    if (!HeldByAnother(name)) return false;
+    Sleep(wait);
+  }
+  return step();
+}
+
 std::intptr_t OpenOrThrow(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
-  const HANDLE handle = CreateFileA(name.c_str(), access, share, nullptr, disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw FileError{name};
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  const auto open = [&] {
+    handle = CreateFileA(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    return handle != INVALID_HANDLE_VALUE;
+  };
+  if (!TryWhileHeld(name, open)) throw FileError{name};
   return reinterpret_cast<std::intptr_t>(handle);
+}
+
+// Deletes this program's own new file, read-only or not, if it is there.
+void DeleteNewFile(const std::string& name) {
+  SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+  TryWhileHeld(name, [&] { return DeleteFileA(name.c_str()) != 0; });
 }
 
 }  // namespace
@@ -66,8 +112,7 @@ OutputFile::OutputFile(std::string_view name, OutputMode mode)
     }
     // A new file left by a run that was killed goes first, read-only or not: it is this
     // program's own, and a read-only one would otherwise stop every run from then on.
-    SetFileAttributesA(m_strNewName.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(m_strNewName.c_str());
+    DeleteNewFile(m_strNewName);
     m_hFile = OpenOrThrow(m_strNewName, GENERIC_WRITE, 0, CREATE_NEW);
   } catch (const FileError&) {
     throw FileError{m_strName};
@@ -77,7 +122,7 @@ OutputFile::OutputFile(std::string_view name, OutputMode mode)
 OutputFile::~OutputFile() {
   if (m_hFile == kClosed) return;
   CloseHandle(AsHandle(m_hFile));
-  if (!m_strNewName.empty()) DeleteFileA(m_strNewName.c_str());
+  if (!m_strNewName.empty()) DeleteNewFile(m_strNewName);
 }
 
 void OutputFile::Write(const char* data, std::size_t size) {
@@ -100,10 +145,13 @@ void OutputFile::Close() {
     if (!closed) throw FileError{m_strFullPath};
     return;
   }
-  // Fails, and leaves the old file as it was, where another program holds it open or it is
-  // read-only.
-  if (!closed || !MoveFileExA(m_strNewName.c_str(), m_strName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(m_strNewName.c_str());
+  // Fails, and leaves the old file as it was, where it is read-only or another program holds
+  // it (or the new file) open for longer than the wait.
+  const auto move = [&] {
+    return MoveFileExA(m_strNewName.c_str(), m_strName.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  };
+  if (!closed || !TryWhileHeld(m_strName, move)) {
+    DeleteNewFile(m_strNewName);
     throw FileError{closed ? m_strName : m_strFullPath};
   }
 }

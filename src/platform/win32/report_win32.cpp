@@ -1,5 +1,5 @@
-// The error report on Win32: the framework's message box with the error icon and one OK
-// button, brought to the front, the bytes shown in the system's ANSI code page as they are.
+// The error report on Win32: a system message box with the error icon and one OK button,
+// brought to the front, the bytes shown in the system's ANSI code page as they are.
 // Also that code page's lead bytes, by which the fields are cut.
 #include <string>
 

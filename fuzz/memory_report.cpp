@@ -1,0 +1,36 @@
+// The platform's report and code page under the fuzzer: reports are recorded instead of shown,
+// so a target can look at those its input caused, and the code page is Shift-JIS.
+#include "fuzz/memory_platform.h"
+#include "platform/platform.h"
+
+namespace kavo {
+namespace {
+
+std::vector<std::string> g_reports;
+bool g_reported = false;
+
+}  // namespace
+
+namespace platform {
+
+LeadByteTable LeadBytes() { return Cp932LeadBytes(); }
+
+void ReportError(std::string_view subject, std::string_view words) {
+  g_reported = true;
+  g_reports.push_back(std::string(subject) + ": " + std::string(words));
+}
+
+bool ErrorReported() { return g_reported; }
+
+}  // namespace platform
+
+namespace fuzz {
+
+std::vector<std::string> TakeReports() {
+  std::vector<std::string> reports;
+  reports.swap(g_reports);
+  return reports;
+}
+
+}  // namespace fuzz
+}  // namespace kavo

@@ -1,0 +1,183 @@
+#include "filter/drawing_state.h"
+
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "text/number.h"
+
+namespace kavo {
+namespace {
+
+// The last character of `word`, a double-byte one whole.
+std::string_view LastCharacter(std::string_view word, const LeadByteTable& lead) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < word.size(); i += lead[static_cast<unsigned char>(word[i])] ? 2 : 1) {
+    last = i;
+  }
+  return word.substr(last);
+}
+
+// The number of characters of `word`, a double-byte one counting once.
+std::size_t CharacterCount(std::string_view word, const LeadByteTable& lead) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < word.size(); i += lead[static_cast<unsigned char>(word[i])] ? 2 : 1) {
+    ++count;
+  }
+  return count;
+}
+
+// The layer group that an "lg" record selects by its last character: "0" to "9" and "a" to
+// "f" give 0 to 15, every other character 0.
+std::int32_t LayerGroupOf(std::string_view last) {
+  if (last.size() == 1 && last[0] >= 'a' && last[0] <= 'f') return 10 + (last[0] - 'a');
+  return FieldToInt(last);
+}
+
+// Whether a field that begins with `c` can hold a number: white space, a sign, a point or a
+// digit must come first. No keyword begins so.
+bool MayStartNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || (c >= '\t' && c <= '\r');
+}
+
+// Whether `rest`, the text of a line from its field 0 on, has a field 0 that `keyword` names.
+// The keywords are ASCII, so it does when the keyword's bytes begin `rest` (and, for a whole
+// field, a space or the end follows): no need to find the field first.
+constexpr bool Names(const Keyword& keyword, std::string_view rest) {
+  const std::size_t length = keyword.word.size();
+  if (rest.size() < length) return false;
+  // Byte by byte: a call of memcmp would cost more than these two or three bytes.
+  for (std::size_t k = 0; k < length; ++k) {
+    if (rest[k] != keyword.word[k]) return false;
+  }
+  return keyword.match == Keyword::kPrefix || rest.size() == length || rest[length] == ' ';
+}
+
+// The kind of the first keyword of kKeywords that names the field 0 of `rest`: the tests of
+// Names, one keyword after the other, written out by the compiler (a fold over the table's
+// indices), so that each word's bytes are constants. A loop over the table costs 7 % more
+// instructions on a dimension-heavy drawing.
+template <std::size_t... I>
+Keyword::Kind KeywordOf(std::string_view rest, std::index_sequence<I...>) {
+  Keyword::Kind kind = Keyword::Kind::kNone;
+  (void)((Names(kKeywords[I], rest) && (kind = kKeywords[I].kind, true)) || ...);
+  return kind;
+}
+
+Keyword::Kind KeywordOf(std::string_view rest) {
+  return KeywordOf(rest, std::make_index_sequence<std::size(kKeywords)>());
+}
+
+// The end points of `line`, whose field 0 (the number `x1`) ends before `pos`. A field the
+// line lacks reads as empty, and so as 0.
+DimensionLine ReadDimensionLine(double x1, std::string_view line, std::size_t pos,
+                                const LeadByteTable& lead) {
+  double rest[3];
+  NextFieldsToDoubles(line, pos, lead, rest);
+  return {x1, rest[0], rest[1], rest[2]};
+}
+
+}  // namespace
+
+// Inline, like the rest of the record's look: a call each costs 1 % on a dimension-heavy
+// drawing.
+inline void CDrawingState::TakeScales(std::string_view line) {
+  // Decimal: a drawing drawn larger than life has a scale below 1.
+  m_strField.Split(line, m_leadBytes);
+  for (int g = 0; g < kLayerGroups; ++g) {
+    m_dScale[static_cast<std::size_t>(g)] = FieldToDouble(m_strField[g + 1]);
+  }
+}
+
+inline void CDrawingState::TakeSizes(int kind, std::string_view line) {
+  m_strField.Split(line, m_leadBytes);
+  for (int c = 1; c < kTextClasses; ++c) CharSize(kind, c) = FieldToDouble(m_strField[c]);
+}
+
+inline void CDrawingState::TakeLayerGroup(std::string_view line, std::size_t pos) {
+  m_nLayerGroup = LayerGroupOf(LastCharacter(NextField(line, pos, m_leadBytes), m_leadBytes));
+}
+
+inline void CDrawingState::TakeTextClass(std::string_view line, std::size_t pos) {
+  const std::string_view keyword = NextField(line, pos, m_leadBytes);
+  // A class keyword is "cn" and at most two more characters ("cn10"); a longer word that
+  // begins "cn" selects nothing.
+  if (CharacterCount(keyword, m_leadBytes) > 4) return;
+  // A class outside the table names no class: the record passes and nothing changes.
+  const std::int32_t textClass = FieldToInt(keyword.substr(2));
+  if (textClass < 0 || textClass >= kTextClasses) return;
+  m_nTextClass = textClass;
+  if (textClass == 0) {
+    m_strField.Split(line, m_leadBytes);
+    CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
+    CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
+    CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
+  }
+}
+
+DimensionText CDrawingState::ReadDimensionText(std::string_view record) const {
+  std::size_t pos = 0;
+  while (pos < record.size() && record[pos] == ' ') ++pos;
+  pos += 2;  // "cs"
+  // The fields one after the other, in a single scan of the record.
+  double read[4];
+  NextFieldsToDoubles(record, pos, m_leadBytes, read);
+  // The whole text, blanks inside it included, so that a moved record loses none of it.
+  return {read[0], read[1], read[2], read[3], RestOfFields(record, pos, m_leadBytes)};
+}
+
+CDrawingState::RecordKind CDrawingState::TakeRecord(std::string_view line) {
+  // Most records are decided by their keyword alone; the whole line is split only where
+  // further fields are read.
+  std::size_t pos = 0;
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  // A record that begins like a number has no keyword; in a message block it is the
+  // dimension line when its field 0 holds a number (0 is a coordinate like any other). Its
+  // numbers are read here once, however many text records follow it.
+  if (pos < line.size() && MayStartNumber(line[pos])) {
+    if (!m_bInMessageBlock) return RecordKind::kOther;
+    const std::size_t begin = pos;
+    const double x1 = NextFieldToDouble(line, pos, m_leadBytes);
+    if (!HoldsNumber(line.substr(begin, pos - begin))) return RecordKind::kOther;
+    m_dimensionLine = ReadDimensionLine(x1, line, pos, m_leadBytes);
+    return RecordKind::kDimensionLine;
+  }
+  switch (KeywordOf(line.substr(pos))) {
+    case Keyword::kText:
+      return m_bInMessageBlock ? RecordKind::kDimensionText : RecordKind::kOther;
+    case Keyword::kBlockStart:
+      // Each figure has its own line: a text must never be placed against the one before.
+      m_bInMessageBlock = true;
+      m_dimensionLine.reset();
+      return RecordKind::kOther;
+    case Keyword::kBlockEnd:
+      m_bInMessageBlock = false;
+      return RecordKind::kOther;
+    case Keyword::kHq:
+      return RecordKind::kHq;
+    case Keyword::kScales:
+      TakeScales(line);
+      return RecordKind::kHeaderTable;
+    case Keyword::kHeights:
+      TakeSizes(kHeight, line);
+      return RecordKind::kHeaderTable;
+    case Keyword::kWidths:
+      TakeSizes(kWidth, line);
+      return RecordKind::kHeaderTable;
+    case Keyword::kSpacings:
+      TakeSizes(kSpacing, line);
+      return RecordKind::kHeaderTable;
+    case Keyword::kLayerGroup:
+      TakeLayerGroup(line, pos);
+      return RecordKind::kOther;
+    case Keyword::kTextClass:
+      TakeTextClass(line, pos);
+      return RecordKind::kOther;
+    case Keyword::kNone:
+      break;
+  }
+  return RecordKind::kOther;
+}
+
+}  // namespace kavo

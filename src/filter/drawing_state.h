@@ -1,0 +1,143 @@
+// What the records of the drawing data set, fed record by record: the scale and size tables,
+// the layer group and text class, the message block and its dimension line.
+//
+// The records (a line each; field 0 is the keyword, fields are cut at spaces only):
+// - "hs": the scale of layer groups 0 to 15 from fields 1 to 16, as decimal numbers ("0.5"
+//   on a drawing drawn twice its size). "hch", "hcw", "hcd": the height, width and spacing of
+//   text classes 1 to 10 from fields 1 to 10. These four are header tables, not written out.
+// - "hq": written as the one word "hd".
+// - "lg...": the layer group, from the keyword's last character: "0"-"9", "a"-"f"; anything
+//   else is 0. "cn" and at most two more characters: the text class (0 to 10; outside that no
+//   class); class 0 also sets its own (free) size from fields 1 to 3: width, height, spacing.
+//   A longer keyword that begins "cn" (a font record, `cn"$<...>`) selects nothing.
+// - "msg" to "#": a message block, a dimension figure. "msg" forgets the dimension line of the
+//   block before. In a block, a record whose field 0 holds a number (at least one digit, as
+//   FieldToDouble reads it: "0", "-0", ".5") is the dimension line, whatever the number's
+//   value, and each "cs" record is a dimension text, to be placed against it.
+// - Every other record is written as it was read and changes nothing.
+//
+// The text height at a record is the scale of the current layer group times the height of the
+// current text class.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "filter/placement.h"
+#include "text/fields.h"
+
+namespace kavo {
+
+// The keywords that the state acts on. This one list makes both the state's dispatch and the
+// pass's fast skip, which passes over the records outside a message block unseen unless their
+// first bytes are those of a keyword that acts there.
+struct Keyword {
+  enum class Kind {
+    kNone,
+    kText,
+    kBlockStart,
+    kBlockEnd,
+    kHq,
+    kScales,
+    kHeights,
+    kWidths,
+    kSpacings,
+    kLayerGroup,
+    kTextClass,
+  };
+  enum class Match {
+    kWholeField,  // field 0 is the word itself
+    kPrefix,      // field 0 begins with the word
+  };
+  enum class Where {
+    kInBlocks,    // acts only in a message block
+    kEverywhere,  // acts outside a message block too
+  };
+  // The table's rows name them short (Keyword::kText).
+  using enum Kind;
+  using enum Match;
+  using enum Where;
+  std::string_view word;
+  Kind kind;
+  Match match;
+  Where where;
+};
+
+// In the order tried: in a block, text records come most often.
+// clang-format off
+inline constexpr Keyword kKeywords[] = {
+    {"cs",  Keyword::kText,        Keyword::kWholeField, Keyword::kInBlocks},
+    {"msg", Keyword::kBlockStart,  Keyword::kWholeField, Keyword::kEverywhere},
+    {"#",   Keyword::kBlockEnd,    Keyword::kWholeField, Keyword::kInBlocks},
+    {"hq",  Keyword::kHq,          Keyword::kWholeField, Keyword::kEverywhere},
+    {"hs",  Keyword::kScales,      Keyword::kWholeField, Keyword::kEverywhere},
+    {"hch", Keyword::kHeights,     Keyword::kWholeField, Keyword::kEverywhere},
+    {"hcw", Keyword::kWidths,      Keyword::kWholeField, Keyword::kEverywhere},
+    {"hcd", Keyword::kSpacings,    Keyword::kWholeField, Keyword::kEverywhere},
+    {"lg",  Keyword::kLayerGroup,  Keyword::kPrefix,     Keyword::kEverywhere},
+    {"cn",  Keyword::kTextClass,   Keyword::kPrefix,     Keyword::kEverywhere},
+};
+// clang-format on
+
+class CDrawingState {
+ public:
+  static constexpr int kLayerGroups = 16;
+  static constexpr int kTextClasses = 11;
+  // Kinds of the size table.
+  static constexpr int kHeight = 0;
+  static constexpr int kWidth = 1;
+  static constexpr int kSpacing = 2;
+
+  // What a record is, for the pass that writes it.
+  enum class RecordKind {
+    kOther,          // written as read
+    kHeaderTable,    // taken into a table; nothing is written
+    kHq,             // written as "hd"
+    kDimensionLine,  // written as read; the block's dimension line from now on
+    kDimensionText,  // a text record in a block, to be placed against the dimension line
+  };
+
+  explicit CDrawingState(const LeadByteTable& lead) : m_leadBytes(lead) {}
+
+  // Takes one record, without its line end, into the state.
+  RecordKind TakeRecord(std::string_view line);
+  // The numbers and the text of `record`, a record that TakeRecord found a dimension text.
+  DimensionText ReadDimensionText(std::string_view record) const;
+
+  // The text height at the current record.
+  double TextHeight() const {
+    return m_dScale[static_cast<std::size_t>(m_nLayerGroup)] *
+           m_dCharSize[static_cast<std::size_t>(kHeight * kTextClasses + m_nTextClass)];
+  }
+  // Whether the current record lies in a message block.
+  bool InMessageBlock() const { return m_bInMessageBlock; }
+  // The dimension line of the current block; none before the block has one.
+  const std::optional<DimensionLine>& BlockDimensionLine() const { return m_dimensionLine; }
+
+ private:
+  double& CharSize(int kind, int textClass) {
+    return m_dCharSize[static_cast<std::size_t>(kind * kTextClasses + textClass)];
+  }
+  void TakeScales(std::string_view line);
+  void TakeSizes(int kind, std::string_view line);
+  void TakeLayerGroup(std::string_view line, std::size_t pos);
+  void TakeTextClass(std::string_view line, std::size_t pos);
+
+  const LeadByteTable m_leadBytes;
+
+  // The tables, from the header records, and what the records select in them.
+  std::array<double, kLayerGroups> m_dScale{};
+  std::array<double, 3 * kTextClasses> m_dCharSize{};
+  std::int32_t m_nLayerGroup = 0;
+  std::int32_t m_nTextClass = 0;
+
+  // The block the pass is in, and its dimension line, read once when it comes.
+  bool m_bInMessageBlock = false;
+  std::optional<DimensionLine> m_dimensionLine;
+
+  FieldTable m_strField;  // for the records whose later fields are read by number
+};
+
+}  // namespace kavo

@@ -1,0 +1,117 @@
+#include "filter/placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "text/number_format.h"
+
+namespace kavo {
+namespace {
+
+// Values whose square is below 0.1 are taken as zero.
+double SmallToZero(double value) { return value * value < 0.1 ? 0.0 : value; }
+
+// +1 when the vector points right, or straight up (or is zero); -1 otherwise.
+double DirectionSign(double x, double y) { return x > 0.0 || (x == 0.0 && y >= 0.0) ? 1.0 : -1.0; }
+
+// Writes "cs X Y VX VY text" into `buffer`; nullopt when a number is not finite.
+std::optional<std::string_view> WriteTextRecord(double x, double y, double vx, double vy,
+                                                std::string_view text, std::string& buffer) {
+  const double numbers[] = {x, y, vx, vy};
+  // Room for the longest record first, written through a pointer: no growth checks for every
+  // piece. The buffer only ever grows, so from record to record it is not even filled.
+  const std::size_t room = 2 + std::size(numbers) * (1 + kG15BufferSize) + 1 + text.size();
+  if (buffer.size() < room) buffer.resize(room);
+  char* const begin = buffer.data();
+  char* out = begin;
+  *out++ = 'c';
+  *out++ = 's';
+  for (double value : numbers) {
+    if (!std::isfinite(value)) return std::nullopt;
+    *out++ = ' ';
+    out += FormatG15(value, out);
+  }
+  *out++ = ' ';
+  out = std::copy(text.begin(), text.end(), out);
+  return std::string_view(begin, static_cast<std::size_t>(out - begin));
+}
+
+// The record of the half turn of the text at (x, y) with text vector (vx, vy): the end of the
+// text vector, moved by the text height along its left-hand normal, with the vector reversed,
+// so the text's rectangle is turned half a turn about its centre.
+std::optional<std::string_view> TurnDimensionText(double x, double y, double vx, double vy,
+                                                  std::string_view text, double height,
+                                                  std::string& buffer) {
+  const double n = std::sqrt(vx * vx + vy * vy);
+  const double d = height / n;
+  const double turnedX = (x + vx) - d * vy;
+  const double turnedY = (d * vx + y) + vy;
+  return WriteTextRecord(turnedX, turnedY, -vx, -vy, text, buffer);
+}
+
+}  // namespace
+
+PlacementMode ParsePlacementMode(std::string_view argument) {
+  if (argument.size() != 3 || argument[0] != '/' || argument[1] != 'M') return PlacementMode::kNone;
+  switch (argument[2]) {
+    case '1':
+      return PlacementMode::kTurn;
+    case '2':
+      return PlacementMode::kMirrorAndTurn;
+    case '3':
+      return PlacementMode::kMirror;
+    case '4':
+      return PlacementMode::kMirrorWithinLimit;
+    default:
+      return PlacementMode::kNone;
+  }
+}
+
+std::optional<std::string_view> PlaceDimensionText(PlacementMode mode,
+                                                   const std::optional<DimensionLine>& line,
+                                                   const DimensionText& text, double height,
+                                                   double lengthLimit, std::string& buffer) {
+  const double ax = SmallToZero(text.x);
+  const double ay = SmallToZero(text.y);
+  const double vx = SmallToZero(text.vx);
+  const double vy = SmallToZero(text.vy);
+
+  if (mode == PlacementMode::kTurn) {
+    return TurnDimensionText(ax, ay, vx, vy, text.text, height, buffer);
+  }
+  if (mode == PlacementMode::kNone || !line) return std::nullopt;
+
+  const auto [x1, y1, x2, y2] = *line;
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  const double sigma = DirectionSign(dx, dy) * DirectionSign(vx, vy);
+
+  // Only a text that runs along its line is moved.
+  const double q = std::fabs(dy * vx) - std::fabs(dx * vy);
+  if (q * q > 0.01) return std::nullopt;
+
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (mode == PlacementMode::kMirrorWithinLimit && length - lengthLimit > 0.01) {
+    return std::nullopt;
+  }
+
+  // Keep the anchor's coordinate along the line; mirror its coordinate across the line, and
+  // shift it by the text height so the text's rectangle lands on its mirror image.
+  const double ux = dx / length;
+  const double uy = dy / length;
+  const double rx = ax - x1;
+  const double ry = ay - y1;
+  const double along = ux * rx + uy * ry;
+  const double across = ux * ry - uy * rx;
+  const double b = -across - sigma * height;
+  const double x = (along * ux - b * uy) + x1;
+  const double y = (b * ux + along * uy) + y1;
+
+  if (mode == PlacementMode::kMirrorAndTurn) {
+    return TurnDimensionText(x, y, vx, vy, text.text, height, buffer);
+  }
+  return WriteTextRecord(x, y, vx, vy, text.text, buffer);
+}
+
+}  // namespace kavo
