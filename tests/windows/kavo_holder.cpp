@@ -38,7 +38,11 @@ int main(int argc, char** argv) {
   }
 
   std::string commandLine = Quoted(argv[4]);
-  for (int i = 5; i < argc; ++i) commandLine += " " + Quoted(argv[i]);
+  // Appended piece by piece: GCC 12 warns (-Wrestrict) about " " + a temporary string.
+  for (int i = 5; i < argc; ++i) {
+    commandLine += ' ';
+    commandLine += Quoted(argv[i]);
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
