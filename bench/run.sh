@@ -16,7 +16,7 @@ STARTUP_RUNS=${STARTUP_RUNS:-200}
 BENCH_DIR=${BENCH_DIR:-/tmp/kavo-bench}
 SEED=${SEED:-20261215}
 
-scripts/ensure-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3 coreutils time >&2
+scripts/require-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3 coreutils time
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target kavom generate_drawing >/dev/null
 KAVOM=${KAVOM:-build/bench/kavom}

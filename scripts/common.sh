@@ -6,7 +6,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # build_native TARGET...: builds the targets of the native release build (build/release/).
 build_native() {
-  scripts/ensure-packages.sh cmake g++ libgtest-dev python3
+  scripts/require-packages.sh cmake g++ libgtest-dev python3
   cmake --preset release >/dev/null
   cmake --build --preset release --target "$@" >/dev/null
 }

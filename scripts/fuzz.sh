@@ -18,8 +18,8 @@ esac
 
 # The fuzz preset builds with whatever clang++ is; libFuzzer and the sanitizers' run-time come
 # with that clang's own version of the run-time package.
-scripts/ensure-packages.sh cmake clang
-scripts/ensure-packages.sh "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+scripts/require-packages.sh cmake clang
+scripts/require-packages.sh "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 

@@ -3,6 +3,7 @@
 #
 #   scripts/i386-emulator.sh fetch          puts qemu-i386 in build/i386/ and prints its path
 #   scripts/i386-emulator.sh run CMD ARG...  runs CMD with 32-bit x86 programs going to it
+#                                           (after a fetch: scripts/setup.sh does it)
 #
 # Debian 12's qemu (7.2) starts 32-bit Wine only after many minutes and then crashes (it shares
 # one table of thread-local segment slots among all threads). The next release's qemu-user has a
@@ -56,7 +57,11 @@ case "${1:-}" in
     ;;
   run)
     shift
-    fetch
+    # Fetched once by scripts/setup.sh; a run never downloads anything.
+    if [ ! -x "$qemu" ]; then
+      echo "no emulator in $cache (scripts/setup.sh fetches it)" >&2
+      exit 1
+    fi
     # The emulator is named by KAVO_I386_EMULATOR for what runs it directly (CMake, ctest).
     export KAVO_I386_EMULATOR=$qemu
     # In the namespace: binfmt_misc of its own, the emulator registered there with F (the kernel

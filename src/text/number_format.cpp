@@ -178,8 +178,11 @@ std::size_t FormatSmallWhole(double value, char* buffer) {
   char* out = buffer;
   if (*p == '-') *out++ = *p++;
 
+  // One digit, the point, the other 14; the first is taken by itself so that the compiler
+  // sees it written.
   char digits[15];
-  int count = 0;
+  digits[0] = *p++;
+  int count = 1;
   for (; *p != 'e'; ++p) {
     if (*p != '.') digits[count++] = *p;
   }

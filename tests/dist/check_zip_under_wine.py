@@ -13,7 +13,9 @@ it was. And where jwc_temp.txt cannot be copied to temp.txt, no batch file may r
 the temp.txt of an earlier run: the CAD program would draw that old selection in place of the
 new one.
 
-Needs a display for the program's window (run it under xvfb-run).
+Needs a display for the program's window. With --shared it runs in the Wine prefix, and with
+the server, that the environment names (the ctest fixture's); --part runs one part alone:
+the zip's files, or one batch file with its runs.
 """
 import argparse
 import os
@@ -53,11 +55,15 @@ def native(kavom, example, args, moto=None):
 class Wine:
     def __init__(self, wine, prefix, template=None):
         self.wine = wine
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+        self.shared = prefix is None
+        self.env = dict(os.environ, WINEDEBUG="-all",
                         # No Mono or Gecko installer dialogs on the fresh prefix.
                         WINEDLLOVERRIDES="mscoree,mshtml=")
         if os.path.basename(wine) == "wine64":
             self.env["WINELOADER"] = wine
+        if self.shared:
+            return
+        self.env["WINEPREFIX"] = prefix
         # One wine server for all runs; the first run makes the fresh prefix, or it is a copy
         # of a new one made before (tests/windows/wine_prefix_template.sh).
         if template:
@@ -82,7 +88,8 @@ class Wine:
             return code, log.read()
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env)
+        if not self.shared:
+            subprocess.run(["wineserver", "-k"], env=self.env)
 
 
 def run_batch(wine, folder, example, batch, entry):
@@ -105,13 +112,22 @@ def main():
     parser.add_argument("--example", required=True)
     parser.add_argument("--wine", default="wine")
     parser.add_argument("--prefix-template", help="a new Wine prefix to copy instead of making one")
+    parser.add_argument("--shared", action="store_true",
+                        help="run in the prefix and with the server that the environment names")
+    parts = ["files"] + [run[0] for run in RUNS] + ["moto.bat"]
+    parser.add_argument("--part", choices=parts, help="run this part alone")
     options = parser.parse_args()
+    wanted = [options.part] if options.part else parts
     kavom, example = os.path.abspath(options.kavom), os.path.abspath(options.example)
+    if not os.access(kavom, os.X_OK):
+        print("no native kavom at %s: build the release preset first" % kavom)
+        return 1
 
     failures = []
     cuts = []
     with tempfile.TemporaryDirectory(prefix="kavo-zip-") as root:
-        wine = Wine(options.wine, os.path.join(root, "prefix"), options.prefix_template)
+        wine = Wine(options.wine, None if options.shared else os.path.join(root, "prefix"),
+                    options.prefix_template)
         try:
             with zipfile.ZipFile(options.zip) as archive:
                 shipped = sorted(n for n in archive.namelist() if not n.endswith("/"))
@@ -129,50 +145,25 @@ def main():
             want = sorted(FOLDER + "/" + name for name in
                           ["kavom.exe", "kavo_m1.bat", "kavo_m2.bat", "kavo_m3.bat", "moto.bat",
                            "使い方.txt", "LICENSE.txt"])
-            if shipped != want:
+            if "files" in wanted and shipped != want:
                 failures.append("the zip holds %s, want %s" % (shipped, want))
 
             for batch, entry, args in RUNS:
+                if batch not in wanted:
+                    continue
                 folder = unpacked(batch)
                 failures += run_batch(wine, folder, example, batch, entry)
                 if read(folder, "jwc_temp.txt") != native(kavom, example, args)["jwc_temp.txt"]:
                     failures.append("%s: jwc_temp.txt differs from kavom %s" % (batch, " ".join(args)))
 
-            folder = unpacked("moto")
-            shipped_moto = read(folder, "moto.bat")
-            moto = shipped_moto
-            for entry, args in MOTO_RUNS:
-                failures += run_batch(wine, folder, example, "moto.bat", entry)
-                expected = native(kavom, example, args, moto)
-                label = "moto.bat %s" % (entry or "(no entry)")
-                if read(folder, "jwc_temp.txt") != expected["jwc_temp.txt"]:
-                    failures.append("%s: jwc_temp.txt differs from kavom %s" % (label, " ".join(args)))
-                if os.path.exists(os.path.join(folder, "saki.bat")):
-                    failures.append("%s: saki.bat was left behind" % label)
-                # After an entry the batch file is the native rewrite of what it was.
-                moto = expected.get("saki.bat", moto)
-                if read(folder, "moto.bat") != moto:
-                    failures.append("%s: moto.bat is not what it should be now" % label)
-            if moto == shipped_moto:
-                failures.append("moto.bat never changed: the entry was not remembered")
-
-            # A rewrite that failed part-way leaves saki.bat cut short: moto.bat must not take
-            # it, wherever the cut is (after the command line, before or inside the last line).
-            saki = native(kavom, example, ["/M4", "/L100", "/L80"], shipped_moto)["saki.bat"]
-            command_end = saki.index(b" %1\r\n") + len(b" %1\r\n")
-            last_line = saki.rindex(b"\r\n", 0, len(saki) - 2) + 2
-            cuts = [command_end, last_line, len(saki) - 4]
-            for cut in cuts:
-                folder = unpacked("moto-cut-%d" % cut)
-                with open(os.path.join(folder, "saki.bat"), "wb") as f:
-                    f.write(saki[:cut])
-                failures += run_batch(wine, folder, example, "moto.bat", None)
-                if read(folder, "moto.bat") != shipped_moto:
-                    failures.append("moto.bat took a saki.bat cut after %d of %d bytes" % (cut, len(saki)))
+            if "moto.bat" in wanted:
+                cuts = check_moto(wine, kavom, example, unpacked, failures)
 
             # The copy fails (here: no jwc_temp.txt to copy); a temp.txt of an earlier run lies
             # there. The batch file must end before kavom writes a result from it.
             for batch in [run[0] for run in RUNS] + ["moto.bat"]:
+                if batch not in wanted:
+                    continue
                 folder = unpacked("stale-" + batch)
                 shutil.copy(example, os.path.join(folder, "temp.txt"))
                 wine.run(["cmd", "/c", batch], folder)
@@ -183,9 +174,47 @@ def main():
 
     for failure in failures:
         print(failure)
-    print("zip under Wine: %d runs, %s" % (2 * len(RUNS) + len(MOTO_RUNS) + len(cuts) + 1,
-                                           "%d failures" % len(failures) if failures else "all as the native program"))
+    runs = 2 * sum(1 for run in RUNS if run[0] in wanted)
+    runs += len(MOTO_RUNS) + len(cuts) + 1 if "moto.bat" in wanted else 0
+    print("zip under Wine (%s): %d runs, %s" % (", ".join(wanted), runs,
+          "%d failures" % len(failures) if failures else "all as the native program"))
     return 1 if failures else 0
+
+
+def check_moto(wine, kavom, example, unpacked, failures):
+    """moto.bat three times in one folder, then beside saki.bats cut short; the cuts made."""
+    folder = unpacked("moto")
+    shipped_moto = read(folder, "moto.bat")
+    moto = shipped_moto
+    for entry, args in MOTO_RUNS:
+        failures += run_batch(wine, folder, example, "moto.bat", entry)
+        expected = native(kavom, example, args, moto)
+        label = "moto.bat %s" % (entry or "(no entry)")
+        if read(folder, "jwc_temp.txt") != expected["jwc_temp.txt"]:
+            failures.append("%s: jwc_temp.txt differs from kavom %s" % (label, " ".join(args)))
+        if os.path.exists(os.path.join(folder, "saki.bat")):
+            failures.append("%s: saki.bat was left behind" % label)
+        # After an entry the batch file is the native rewrite of what it was.
+        moto = expected.get("saki.bat", moto)
+        if read(folder, "moto.bat") != moto:
+            failures.append("%s: moto.bat is not what it should be now" % label)
+    if moto == shipped_moto:
+        failures.append("moto.bat never changed: the entry was not remembered")
+
+    # A rewrite that failed part-way leaves saki.bat cut short: moto.bat must not take
+    # it, wherever the cut is (after the command line, before or inside the last line).
+    saki = native(kavom, example, ["/M4", "/L100", "/L80"], shipped_moto)["saki.bat"]
+    command_end = saki.index(b" %1\r\n") + len(b" %1\r\n")
+    last_line = saki.rindex(b"\r\n", 0, len(saki) - 2) + 2
+    cuts = [command_end, last_line, len(saki) - 4]
+    for cut in cuts:
+        folder = unpacked("moto-cut-%d" % cut)
+        with open(os.path.join(folder, "saki.bat"), "wb") as f:
+            f.write(saki[:cut])
+        failures += run_batch(wine, folder, example, "moto.bat", None)
+        if read(folder, "moto.bat") != shipped_moto:
+            failures.append("moto.bat took a saki.bat cut after %d of %d bytes" % (cut, len(saki)))
+    return cuts
 
 
 if __name__ == "__main__":

@@ -6,10 +6,18 @@ inputs of megabytes made at run time. Each row checks the report on standard err
 status and the files afterwards. Permission tricks are avoided on purpose (the tests may run
 as root, for whom nothing is read-only); folders, /dev/full and /proc/self/mem fail for
 anyone.
+
+With --wine, the Windows program runs the rows that Windows meets the same way, as the end-to-end
+cases do under Wine (run_cases.py): each report line is an error box that the probe checks and
+presses, and every run ends with exit code 0. Rows that need the fault library, a limit, a
+closed standard input, a terminal's encoding or a link taking the result's place, rows whose
+report names the folder's path (Windows names it its own way) and rows whose arguments are not
+plain ASCII are POSIX rows only.
 """
 import argparse
 import os
 import resource
+import run_cases
 import shutil
 import subprocess
 import sys
@@ -177,11 +185,12 @@ def rows():
                [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
                {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
     # The result is a new file that takes the name's place: the input under the other name
-    # is read whole and keeps its bytes.
+    # is read whole and keeps its bytes. Windows does not let a file that is open take a new
+    # name's place (and the CAD program links nothing): POSIX rows only.
     for kind, link in [("hard", os.link), ("symbolic", os.symlink)]:
         yield ("jwc_temp.txt a %s link to temp.txt: temp.txt is read whole and kept" % kind,
                lambda w, link=link: (write(w + "/temp.txt", DRAWING),
-                                     link(w + "/temp.txt", w + "/jwc_temp.txt")),
+                                     link(w + "/temp.txt", w + "/jwc_temp.txt"), {"posix only": True})[-1],
                [b"/M3", b"/L100"], 0, b"", {"jwc_temp.txt": FILTERED, "temp.txt": DRAWING})
     yield ("saki.bat on a full disk (/dev/full)",
            lambda w: (os.symlink("/dev/full", w + "/saki.bat"), write(w + "/moto.bat", MOTO),
@@ -279,6 +288,7 @@ def run_row(kavom, setup, args, status, stderr, files):
         if isinstance(extra, dict):
             if extra.pop("skip", False):
                 return None  # what the row needs is not on this machine
+            extra.pop("posix only", None)
             limit = extra.pop("address space", None)
             stdin_closed = extra.pop("stdin closed", False)
             stderr_to = extra.pop("stderr", None)
@@ -310,38 +320,71 @@ def run_row(kavom, setup, args, status, stderr, files):
         want = stderr.replace(b"{cwd}", os.fsencode(work))
         if result.stderr != want:
             failures.append("stderr %r, expected %r" % (result.stderr[:300], want[:300]))
-        for file, expected in files.items():
-            path = os.path.join(work, file)
-            if expected is DIR:
-                if not os.path.isdir(path):
-                    failures.append("%s is no longer a folder" % file)
-            elif expected is ABSENT:
-                if os.path.lexists(path):
-                    failures.append("%s exists but must not" % file)
-            elif not os.path.isfile(path):
-                failures.append("%s was not written" % file)
-            else:
-                if callable(expected):
-                    expected = expected(work)
-                with open(path, "rb") as f:
-                    got = f.read()
-                if got != expected:
-                    failures.append("%s differs (%d bytes, expected %d)" % (file, len(got), len(expected)))
+        check_files(work, files, failures)
+    return failures
+
+
+def check_files(work, files, failures):
+    for file, expected in files.items():
+        path = os.path.join(work, file)
+        if expected is DIR:
+            if not os.path.isdir(path):
+                failures.append("%s is no longer a folder" % file)
+        elif expected is ABSENT:
+            if os.path.lexists(path):
+                failures.append("%s exists but must not" % file)
+        elif not os.path.isfile(path):
+            failures.append("%s was not written" % file)
+        else:
+            if callable(expected):
+                expected = expected(work)
+            with open(path, "rb") as f:
+                got = f.read()
+            if got != expected:
+                failures.append("%s differs (%d bytes, expected %d)" % (file, len(got), len(expected)))
+
+
+def run_row_under_wine(wine, probe, kavom, setup, args, stderr, files):
+    """The row under Wine; None where it is a POSIX row only."""
+    if b"{cwd}" in stderr or not all(arg.isascii() for arg in args):
+        return None
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="kavo-failure-") as work:
+        if isinstance(setup(work), dict):
+            return None  # faults, limits, a closed standard input, a terminal
+        boxes = [line[len(b"kavom: "):].decode("utf-8").encode("cp932")
+                 for line in stderr.splitlines()]
+        run_cases.run_under_wine(wine, probe, kavom, args, work, boxes, failures)
+        check_files(work, files, failures)
     return failures
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kavom", required=True, help="the program to run")
-    parser.add_argument("--faults", required=True,
-                        help="the fault library built for the same processor (faults.c)")
+    parser.add_argument("--faults",
+                        help="the fault library built for the same processor (faults.c); "
+                             "needed without --wine")
+    parser.add_argument("--wine", help="the Wine loader that runs the Windows program")
+    parser.add_argument("--probe", help="the Windows test helper that checks the error boxes")
     options = parser.parse_args()
+    if options.wine and not options.probe:
+        parser.error("--wine needs --probe")
+    if not options.wine and not options.faults:
+        parser.error("--faults is needed without --wine")
     kavom = os.path.abspath(options.kavom)
     global _faults_library
-    _faults_library = os.path.abspath(options.faults)
+    if options.faults:
+        _faults_library = os.path.abspath(options.faults)
+    if options.wine:
+        run_cases.trace_message_boxes(options.wine)
     failed = 0
     for name, setup, args, status, stderr, files in rows():
-        failures = run_row(kavom, setup, args, status, stderr, files)
+        if options.wine:
+            failures = run_row_under_wine(options.wine, os.path.abspath(options.probe), kavom,
+                                          setup, args, stderr, files)
+        else:
+            failures = run_row(kavom, setup, args, status, stderr, files)
         if failures is None:
             print("skip %s (not with this build)" % name)
             continue

@@ -79,14 +79,15 @@ def check_box_flags(trace, boxes, failures):
                             "MB_SETFOREGROUND" % flags)
 
 
-def run_under_wine(wine, probe, kavom, args, work, case, failures):
+def run_under_wine(wine, probe, kavom, args, work, boxes, failures):
+    """Runs the Windows program in work; boxes: the texts of the error boxes it must show."""
     # No pipes: Wine's own service processes, started by the first run, would hold them open.
     # Wine's trace goes to a file instead.
     trace = tempfile.TemporaryFile()
     env = dict(os.environ, WINEDEBUG="-all,+relay")
     process = subprocess.Popen([wine, kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=trace)
-    for text in expected_boxes(case):
+    for text in boxes:
         with tempfile.TemporaryFile() as report:
             check = subprocess.run([wine, probe, "box", text.hex(), "60"], cwd=work,
                                    stdin=subprocess.DEVNULL, stdout=report, stderr=report)
@@ -102,7 +103,7 @@ def run_under_wine(wine, probe, kavom, args, work, case, failures):
         return
     finally:
         trace.seek(0)
-        check_box_flags(trace.read(), len(expected_boxes(case)), failures)
+        check_box_flags(trace.read(), len(boxes), failures)
         trace.close()
     if process.returncode != 0:
         failures.append("exit code %d, expected 0" % process.returncode)
@@ -121,7 +122,7 @@ def run_case(kavom, case, wine=None, probe=None):
                             os.path.join(work, os.fsdecode(name)))
         args = read_lines(os.path.join(case, "args"))
         if wine:
-            run_under_wine(wine, probe, kavom, args, work, case, failures)
+            run_under_wine(wine, probe, kavom, args, work, expected_boxes(case), failures)
         else:
             run_native(kavom, args, work, case, failures)
         compare_outputs(work, case, failures)
