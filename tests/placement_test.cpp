@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{kMirror, DimensionLine{110, 20, 10, 20}, kText, 5, 150, "cs 50 10 20 0 250"},
         PlaceCase{kMirror, kLine, {50, 25, -20, 0, "250"}, 5, 150, "cs 50 20 -20 0 250"},
         PlaceCase{kMirror, kLine, {50, 25, 0.1, 0.2, "250"}, 5, 150, "cs 50 10 0 0 250"},
+        // a value whose square is exactly 0.1 as a double is kept: only one below is zero
+        PlaceCase{kTurn,
+                  kLine,
+                  {0.31622776601683794, 25, 20, 0, "250"},
+                  5,
+                  150,
+                  "cs 20.3162277660168 30 -20 0 250"},
         // a line of zero length, as a block whose line has no numbers: only the half turn
         PlaceCase{kTurn, DimensionLine{}, kText, 5, 150, "cs 70 30 -20 0 250"},
         PlaceCase{kMirror, kLine, kText, 0, 150, "cs 50 15 20 0 250"},  // H = 0: exact reflection
