@@ -1,6 +1,8 @@
 #include "text/line_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -232,6 +234,27 @@ TEST(LineFileTest, ClosedFileMayBeOpenedAgain) {
     writer.WriteLine("second");
     writer.Close();
     EXPECT_EQ(test::ReadFile("a.txt"), "second\r\n");
+  }
+}
+
+// A writer that has closed its file closes no other descriptor when it goes (descriptor 0 stands
+// for one of someone else's, made open for the test).
+TEST(LineFileTest, ClosedWriterClosesNothingElseWhenItGoes) {
+  test::ScopedWorkDir dir;
+  const int saved = ::dup(0);
+  const int null = ::open("/dev/null", O_RDONLY);
+  ASSERT_EQ(::dup2(null, 0), 0);
+  ::close(null);
+  for (const platform::OutputMode mode :
+       {platform::OutputMode::kDirect, platform::OutputMode::kReplace}) {
+    LineWriter writer("a.txt", mode);
+    writer.WriteLine("a");
+    writer.Close();
+  }
+  EXPECT_NE(::fcntl(0, F_GETFD), -1);
+  if (saved >= 0) {
+    ::dup2(saved, 0);
+    ::close(saved);
   }
 }
 
