@@ -157,6 +157,8 @@ TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   EXPECT_EQ(FieldToDouble(tiny + "e400"), 0.0);
   std::string one = "1." + std::string(10000, '0') + "1";  // just above 1, rounds to 1
   EXPECT_EQ(FieldToDouble(one), 1.0);
+  // Only the zeros before the first digit that is not 0 count: 2.0...01 x 10^308 is too large.
+  EXPECT_EQ(FieldToDouble("0.2" + std::string(400, '0') + "1e309"), kInf);
 }
 
 // Against the C library's strtod in the "C" locale (exact on glibc) over many random
