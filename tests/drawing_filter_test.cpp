@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"a b\n  spaced   record \n\n   \nci 1 2 3\n", "/M3",
                  "a b\n  spaced   record \n\n   \nci 1 2 3\n"},
         PassCase{"hq 1 2\nx\n", "/M3", "hd\nx\n"},
+        // The highest two first bytes: the last slot of the table of lines to look at.
+        PassCase{"\xFF\xFF\r\nx\r\n", "/M3", "\xFF\xFF\nx\n"},
         PassCase{"hs 1\nhcw 1\nhch 1\nhcd 1\n", "/M3", ""},
         PassCase{"10 0 0 0\ncs 1 2 10 0 T\n", "/M3", "10 0 0 0\ncs 1 2 10 0 T\n"},  // no block
         PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n#\ncs 1 2 10 0 U\n", "/M3",
