@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Mutation check of the core: how many small faults do the tests catch?
+"""Mutation check: how many small faults do the tests catch?
 
 Samples N single-token mutants of the core's sources (an operator swapped, a literal moved by
 one, a statement deleted), and for each one: writes it into the file, rebuilds the release
 preset, runs the tests until the first failure (the unit tests first, then the rest through
-ctest --stop-on-failure) and puts the file back. Prints each mutant the tests let live with
+ctest --stop-on-failure) and puts the file back. With --windows it samples the Windows
+program's own layers instead (src/framework, src/ui, src/platform/win32), rebuilds the
+windows64 preset and runs its tests under Wine, in the order ctest lists them. Prints each mutant the tests let live with
 its line before and after, and last "killed K of M" (mutants that do not compile are counted
 apart and not in M).
 
@@ -12,9 +14,11 @@ apart and not in M).
     scripts/mutants.py -n 200 --seed 7 --copy     # in a copy of HEAD: keep editing meanwhile
     scripts/mutants.py --only src/text/number.cpp:41:16   # the mutants at one place again
     scripts/mutants.py --list                     # how many mutants each file has
+    scripts/mutants.py -n 60 --seed 3 --windows   # the Windows layers, under Wine
 
 The core is every source under src/ that the release build compiles, and the headers beside
-them, but src/ui/ and src/framework/ (found by path, so files may move). In this tree the tool refuses to start
+them (found by path, so files may move); the Windows layers are what the windows64 build
+compiles under their three folders, and the headers beside them. In this tree the tool refuses to start
 while a core file has uncommitted changes, and puts every file back whatever happens. With
 --asan, a mutant that the release tests let live gets a second chance against the asan
 preset's build and tests (a read past the end that changes no result is seen only there).
@@ -34,7 +38,7 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-EXCLUDED = ("src/ui/", "src/framework/")  # the Windows program's windows
+WINDOWS_LAYERS = ("src/framework/", "src/ui/", "src/platform/win32/")
 JOBS = "2"  # our machines have two cores, often shared
 
 TOKEN = re.compile(r"""
@@ -275,12 +279,13 @@ def run(command, cwd, timeout=None, env=None):
     return result.returncode == 0
 
 
-def core_files(tree, build):
-    """The core's sources, found by path: what the release build compiles under src/, and the
-    headers in the same folders."""
+def mutated_files(tree, build, windows):
+    """The sources to mutate, found by path: what the build compiles under src/ (the core, or
+    with windows only the Windows layers), and the headers in the same folders."""
     with open(os.path.join(build, "compile_commands.json")) as f:
         compiled = {os.path.relpath(entry["file"], tree) for entry in json.load(f)}
-    sources = {p for p in compiled if p.startswith("src/") and not p.startswith(EXCLUDED)}
+    sources = {p for p in compiled if p.startswith("src/") and
+               p.startswith(WINDOWS_LAYERS) == windows}
     folders = {os.path.dirname(p) for p in sources}
     headers = set()
     for folder in folders:
@@ -294,8 +299,8 @@ class Tests:
     """The tests of one build: each GoogleTest program run once, stopping at its first failure,
     then every other test through ctest, stopping at the first failure."""
 
-    def __init__(self, tree, build, preset):
-        self.tree, self.build, self.preset = tree, build, preset
+    def __init__(self, tree, build, preset, jobs=JOBS):
+        self.tree, self.build, self.preset, self.jobs = tree, build, preset, jobs
         listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
                                  cwd=tree, capture_output=True, check=True)
         programs, others = {}, []
@@ -329,7 +334,7 @@ class Tests:
         started = time.monotonic()
         # No test found is an error: a list that matched nothing would let every mutant live.
         ok = run(["ctest", "--test-dir", self.build, "--stop-on-failure", "--no-tests=error",
-                  "-j", JOBS, "--timeout", "120", "-R", self.others], self.tree,
+                  "-j", self.jobs, "--timeout", "120", "-R", self.others], self.tree,
                  timeout=self.others_timeout, env=self.env)
         if timings is not None:
             timings["others"] = time.monotonic() - started
@@ -388,8 +393,13 @@ def main():
     parser.add_argument("--only", action="append", default=[], metavar="PATH:LINE[:COLUMN]",
                         help="run the mutants of this line or place instead of a sample "
                              "(repeatable)")
+    parser.add_argument("--windows", action="store_true",
+                        help="mutate the Windows layers; build and test the windows64 preset")
     parser.add_argument("--list", action="store_true", help="count the mutants of each file")
     options = parser.parse_args()
+    if options.windows and options.asan:
+        parser.error("--asan is for the core: the Windows build has no sanitizer preset")
+    options.preset = "windows64" if options.windows else "release"
 
     tree = ROOT
     if options.copy:
@@ -397,11 +407,11 @@ def main():
         archive = subprocess.run(["git", "archive", "HEAD"], cwd=ROOT, capture_output=True, check=True)
         subprocess.run(["tar", "-x", "-C", tree], input=archive.stdout, check=True)
         print("working in a copy of HEAD: %s" % tree, flush=True)
-    release = os.path.join(tree, "build", "release")
+    build_dir = os.path.join(tree, "build", options.preset)
     try:
-        if not os.path.exists(os.path.join(release, "compile_commands.json")):
-            configure_and_build(tree, "release")
-        files = core_files(tree, release)
+        if not os.path.exists(os.path.join(build_dir, "compile_commands.json")):
+            configure_and_build(tree, options.preset)
+        files = mutated_files(tree, build_dir, options.windows)
         sources = {path: open(os.path.join(tree, path)).read() for path in files}
         everything = [m for path in files for m in mutants_of(path, sources[path])]
         if options.list:
@@ -410,7 +420,7 @@ def main():
             print("%5d in all" % len(everything))
             return 0
         if not options.copy and dirty(tree, files):
-            sys.exit("core files have uncommitted changes (commit or stash them, or use --copy):\n"
+            sys.exit("files to mutate have uncommitted changes (commit or stash them, or use --copy):\n"
                      + dirty(tree, files))
         if options.only:
             chosen = only(everything, options.only)
@@ -426,9 +436,18 @@ def main():
 
 
 def check(tree, options, sources, chosen, total):
-    configure_and_build(tree, "release")
-    tests = Tests(tree, os.path.join(tree, "build", "release"), "release")
-    baseline = tests.calibrate()
+    preset = options.preset
+    if options.windows:
+        configure_and_build(tree, "release")  # the tests compare with the native program
+    configure_and_build(tree, preset)
+    # The Windows tests one at a time in the order ctest lists them (the quick cases first):
+    # with -j 2 ctest would start the slowest first.
+    tests = Tests(tree, os.path.join(tree, "build", preset), preset,
+                  jobs="1" if options.windows else JOBS)
+    try:
+        baseline = tests.calibrate()
+    finally:
+        end_wine_session(tree, options)
     sample = "the places asked for" if options.only else "seed %d" % options.seed
     print("%d mutants of %d (%s); the tests take %.0f s unchanged"
           % (len(chosen), total, sample, baseline), flush=True)
@@ -447,7 +466,7 @@ def check(tree, options, sources, chosen, total):
             try:
                 with open(path, "w") as f:
                     f.write(mutant.apply(sources[mutant.path]))
-                if not build(tree, "release"):
+                if not build(tree, preset):
                     outcome = "does not compile"
                     broken += 1
                 elif tests.passes():
@@ -464,6 +483,7 @@ def check(tree, options, sources, chosen, total):
                   flush=True)
     except KeyboardInterrupt:
         print("interrupted: the file is back as it was", flush=True)
+    end_wine_session(tree, options)
     tried = killed + len(survivors) + broken
     elapsed = time.monotonic() - started
 
@@ -471,7 +491,7 @@ def check(tree, options, sources, chosen, total):
         survivors, by_asan = asan_check(tree, sources, survivors)
         killed += by_asan
 
-    build(tree, "release")  # the build matches the sources again
+    build(tree, preset)  # the build matches the sources again
     print()
     for mutant in survivors:
         print("survived: %s %s\n%s" % (mutant.place(), mutant.describe(), mutant.diff(sources[mutant.path])))
@@ -480,6 +500,15 @@ def check(tree, options, sources, chosen, total):
               % (broken, elapsed / tried, tried, elapsed))
     print("killed %d of %d" % (killed, killed + len(survivors)))
     return 0
+
+
+def end_wine_session(tree, options):
+    """A run stopped at its first failure skips the fixture's end: Xvfb and the wine server of
+    that run stay until the next run's start, or until here."""
+    if options.windows:
+        run([os.path.join(tree, "tests", "windows", "wine_session.sh"), "stop",
+             os.path.join(tree, "build", options.preset, "wine-session"), "/usr/lib/wine/wine64"],
+            tree)
 
 
 def asan_check(tree, sources, survivors):
