@@ -210,6 +210,16 @@ class CFrameTestApp : public kavo::ui::CKavoApp {
     GetClientRect(view, &viewRect);
     Check(view != nullptr && viewRect.right == client.right && viewRect.bottom == client.bottom,
           "the form view fills the frame");
+    // The frame was shrunk around the form: its inside is the form's own size, measured on a
+    // second form made from the same template.
+    const HWND form = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_KAVO_FORM),
+                                         frame, nullptr, 0);
+    RECT formRect{};
+    GetWindowRect(form, &formRect);
+    DestroyWindow(form);
+    Check(form != nullptr && client.right == formRect.right - formRect.left &&
+              client.bottom == formRect.bottom - formRect.top,
+          "the frame's inside is the form's size");
 
     SaveScreenshot(frame, "frame.bmp");
 

@@ -1,0 +1,181 @@
+// The framework's document template, frame and recent-file menu, driven by a document of the
+// test's own that counts what the template asks of it. The program itself makes one document
+// and one frame and closes them at once, so what a second document, a failed open or a second
+// frame do is seen only here. Runs under Wine with the program's resources (the menu, the
+// strings, the form); the exit code is the number of failed checks.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/doc_template.h"
+#include "framework/form_view.h"
+#include "framework/frame_wnd.h"
+#include "framework/standard_ids.h"
+#include "framework/win_app.h"
+#include "ui/resource.h"
+
+namespace {
+
+using kavo::framework::CDocTemplate;
+using kavo::framework::CDocument;
+using kavo::framework::CFormView;
+using kavo::framework::CFrameWnd;
+
+int g_failures = 0;
+
+void Check(bool ok, const char* what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
+  std::fflush(stdout);  // all that came before a hang is seen
+  if (!ok) ++g_failures;
+}
+
+int g_newDocuments = 0;
+bool g_openSucceeds = true;
+
+class CTestDocument : public CDocument {
+ public:
+  bool OnNewDocument() override {
+    ++g_newDocuments;
+    return CDocument::OnNewDocument();
+  }
+  bool OnOpenDocument(const std::string&) override { return g_openSucceeds; }
+  void ReportSaveLoadException(const kavo::FileError&) override {}
+};
+
+class CTestView : public CFormView {
+ public:
+  CTestView() : CFormView(IDD_KAVO_FORM) {}
+};
+
+// The frames of the framework's default window class that this thread has.
+int FrameWindows() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == "FrameWnd") ++*reinterpret_cast<int*>(data);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// A message box that the framework shows would wait for a person: this timer, which runs in
+// the box's own message loop, counts it and presses its button.
+int g_boxes = 0;
+
+void CALLBACK PressBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == "#32770" && IsWindowVisible(window)) {
+          ++g_boxes;
+          PostMessageA(window, WM_COMMAND, IDOK, 0);
+        }
+        return TRUE;
+      },
+      0);
+}
+
+std::unique_ptr<CDocTemplate> MakeTemplate() {
+  return std::make_unique<CDocTemplate>(
+      IDR_MAINFRAME, [] { return std::make_unique<CTestDocument>(); },
+      [] { return std::make_unique<CFrameWnd>(); }, [] { return std::make_unique<CTestView>(); });
+}
+
+class CTestApp : public kavo::framework::CWinApp {
+ public:
+  bool InitInstance() override {
+    SetTimer(nullptr, 0, 200, PressBoxes);
+    {
+      // A named file that cannot be opened: the frame made for it goes too.
+      auto docTemplate = MakeTemplate();
+      g_openSucceeds = false;
+      Check(docTemplate->OpenDocumentFile("missing.jww") == nullptr && FrameWindows() == 0,
+            "a file that cannot be opened leaves no frame behind");
+      g_openSucceeds = true;
+    }
+    {
+      // The new-file command again while the document is shown: the same document, new again.
+      auto docTemplate = MakeTemplate();
+      g_newDocuments = 0;
+      CDocument* first = docTemplate->OpenDocumentFile(nullptr);
+      CDocument* second = docTemplate->OpenDocumentFile(nullptr);
+      Check(first != nullptr && second == first && g_newDocuments == 2 && FrameWindows() == 1,
+            "a second new document is the same document, readied again in the same frame");
+
+      // Closing the frame closes the document; the next one gets a frame of its own, of the
+      // window class registered for the first.
+      if (first != nullptr) SendMessageA(first->m_pFrame->m_hWnd, WM_CLOSE, 0, 0);
+      Check(FrameWindows() == 0, "closing the frame destroys its window");
+      CDocument* third = docTemplate->OpenDocumentFile(nullptr);
+      Check(third != nullptr && FrameWindows() == 1 && third->m_pFrame != nullptr &&
+                IsWindow(third->m_pFrame->m_hWnd),
+            "after the first frame closed, the next document gets a new frame");
+      if (third != nullptr) SendMessageA(third->m_pFrame->m_hWnd, WM_CLOSE, 0, 0);
+    }
+    {
+      // The recent files in the File menu: numbered, an ampersand doubled, a long path
+      // shortened, each entry a command of its own. The Edit menu gets none of them.
+      AddDocTemplate(MakeTemplate());
+      RecentFiles().Add("C:\\drawings\\floor plans\\second floor\\east wing.jww");
+      RecentFiles().Add("C:\\drawings\\R&D.jww");
+      RecentFiles().Add("C:\\drawings\\two.jww");
+      CDocument* document = Template()->OpenDocumentFile(nullptr);
+      const HWND frame = document != nullptr ? document->m_pFrame->m_hWnd : nullptr;
+      const HMENU file = GetSubMenu(GetMenu(frame), 0), edit = GetSubMenu(GetMenu(frame), 1);
+      const int editItems = GetMenuItemCount(edit);
+      SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE));
+      SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE));
+      const struct {
+        UINT id;
+        const char* text;
+      } entries[] = {
+          {ID_FILE_MRU_FILE1, "&1 C:\\drawings\\two.jww"},
+          {ID_FILE_MRU_FILE1 + 1, "&2 C:\\drawings\\R&&D.jww"},
+          {ID_FILE_MRU_FILE1 + 2, "&3 C:\\...\\east wing.jww"},  // over 30: the folders go
+      };
+      for (const auto& entry : entries) {
+        char text[128] = {};
+        GetMenuStringA(file, entry.id, text, sizeof text, MF_BYCOMMAND);
+        Check(std::string(text) == entry.text &&
+                  !(GetMenuState(file, entry.id, MF_BYCOMMAND) & MF_GRAYED),
+              entry.text);
+      }
+      Check(GetMenuItemCount(edit) == editItems, "the Edit menu gets no recent files");
+
+      // An entry that no longer opens leaves the list; the others keep their order.
+      g_openSucceeds = false;
+      SendMessageA(frame, WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+      g_openSucceeds = true;
+      const std::vector<std::string> left = {
+          "C:\\drawings\\two.jww", "C:\\drawings\\floor plans\\second floor\\east wing.jww"};
+      Check(RecentFiles().Files() == left, "a recent file that no longer opens leaves the list");
+
+      // The frame hands the keyboard focus on to its view.
+      SetFocus(frame);
+      Check(frame != nullptr && GetFocus() == GetWindow(frame, GW_CHILD),
+            "the frame gives its focus to the view");
+      SendMessageA(frame, WM_CLOSE, 0, 0);
+    }
+    Check(g_boxes == 0, "no message box came up");
+    return false;  // no message loop: the checks are done
+  }
+};
+
+CTestApp theApp;
+
+}  // namespace
+
+int main() {
+  theApp.Run(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  std::printf("%d failed\n", g_failures);
+  return g_failures;
+}
