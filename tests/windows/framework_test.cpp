@@ -84,10 +84,22 @@ void CALLBACK PressBoxes(HWND, UINT, UINT_PTR, DWORD) {
       0);
 }
 
+class CFailingView : public kavo::framework::CView {
+ public:
+  bool Create(CFrameWnd*) override { return false; }
+};
+
+template <class View = CTestView>
 std::unique_ptr<CDocTemplate> MakeTemplate() {
   return std::make_unique<CDocTemplate>(
       IDR_MAINFRAME, [] { return std::make_unique<CTestDocument>(); },
-      [] { return std::make_unique<CFrameWnd>(); }, [] { return std::make_unique<CTestView>(); });
+      [] { return std::make_unique<CFrameWnd>(); }, [] { return std::make_unique<View>(); });
+}
+
+// Takes away what closing a main frame posts, so that the next check sees only its own.
+bool QuitPosted() {
+  MSG message;
+  return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
 }
 
 class CTestApp : public kavo::framework::CWinApp {
@@ -101,6 +113,14 @@ class CTestApp : public kavo::framework::CWinApp {
       Check(docTemplate->OpenDocumentFile("missing.jww") == nullptr && FrameWindows() == 0,
             "a file that cannot be opened leaves no frame behind");
       g_openSucceeds = true;
+    }
+    {
+      // A view that cannot be made: no frame either, and the user is told once.
+      auto docTemplate = MakeTemplate<CFailingView>();
+      Check(
+          docTemplate->OpenDocumentFile(nullptr) == nullptr && FrameWindows() == 0 && g_boxes == 1,
+          "a frame whose view cannot be made is not made, and a box says so");
+      g_boxes = 0;
     }
     {
       // The new-file command again while the document is shown: the same document, new again.
@@ -158,6 +178,14 @@ class CTestApp : public kavo::framework::CWinApp {
       const std::vector<std::string> left = {
           "C:\\drawings\\two.jww", "C:\\drawings\\floor plans\\second floor\\east wing.jww"};
       Check(RecentFiles().Files() == left, "a recent file that no longer opens leaves the list");
+
+      // Closing a frame that is not the main window ends nothing.
+      QuitPosted();
+      auto other = MakeTemplate();
+      CDocument* second = other->OpenDocumentFile(nullptr);
+      if (second != nullptr) SendMessageA(second->m_pFrame->m_hWnd, WM_CLOSE, 0, 0);
+      Check(second != nullptr && GetMainWnd() == document->m_pFrame && !QuitPosted(),
+            "closing a frame that is not the main window leaves the main window and the loop");
 
       // The frame hands the keyboard focus on to its view.
       SetFocus(frame);
