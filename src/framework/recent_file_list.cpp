@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "framework/path_name.h"
@@ -9,12 +10,11 @@
 namespace kavo::framework {
 
 void CRecentFileList::Add(const std::string& path) {
-  for (std::size_t i = 0; i < m_files.size(); ++i) {
-    if (lstrcmpiA(m_files[i].c_str(), path.c_str()) == 0) {
-      m_files.erase(m_files.begin() + static_cast<std::ptrdiff_t>(i));
-      break;
-    }
-  }
+  // Only the first copy goes: a list edited by hand to hold a path twice keeps the other.
+  const auto same = std::find_if(m_files.begin(), m_files.end(), [&path](const std::string& file) {
+    return lstrcmpiA(file.c_str(), path.c_str()) == 0;
+  });
+  if (same != m_files.end()) m_files.erase(same);
   m_files.insert(m_files.begin(), path);
   if (m_files.size() > m_nSize) m_files.resize(m_nSize);
 }

@@ -178,6 +178,11 @@ class CTestApp : public kavo::framework::CWinApp {
       const std::vector<std::string> left = {
           "C:\\drawings\\two.jww", "C:\\drawings\\floor plans\\second floor\\east wing.jww"};
       Check(RecentFiles().Files() == left, "a recent file that no longer opens leaves the list");
+      RecentFiles().Add("c:\\DRAWINGS\\floor plans\\second floor\\EAST WING.JWW");
+      const std::vector<std::string> moved = {
+          "c:\\DRAWINGS\\floor plans\\second floor\\EAST WING.JWW", "C:\\drawings\\two.jww"};
+      Check(RecentFiles().Files() == moved,
+            "a file already in the list, in other capitals, moves to the top as now written");
 
       // Closing a frame that is not the main window ends nothing.
       QuitPosted();
