@@ -9,9 +9,9 @@ anyone.
 
 With --wine, the Windows program runs the rows that Windows meets the same way, as the end-to-end
 cases do under Wine (run_cases.py): each report line is an error box that the probe checks and
-presses, and every run ends with exit code 0. Rows that need the fault library, a limit, a
-closed standard input, a terminal's encoding or a link taking the result's place, rows whose
-report names the folder's path (Windows names it its own way) and rows whose arguments are not
+presses, and every run ends with exit code 0; a report that names the folder names it as
+Windows does (Z:\\tmp\\...). Rows that need the fault library, a limit, a closed standard input,
+a terminal's encoding or a link taking the result's place, and rows whose arguments are not
 plain ASCII are POSIX rows only.
 """
 import argparse
@@ -197,6 +197,18 @@ def rows():
                       write(w + "/temp.txt", DRAWING)),
            [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/saki.bat"),
            {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    # A folder of 250 bytes as Windows names it ("Z:\\tmp\\..."): saki.bat's full path, which the
+    # failure names, is 259 bytes, the most that the system's ANSI calls open (MAX_PATH - 1).
+    def deep_folder(work):
+        folder = work + "/" + "f" * (250 - len("Z:" + work) - 1)
+        os.mkdir(folder)
+        os.symlink("/dev/full", folder + "/saki.bat")
+        write(folder + "/moto.bat", MOTO)
+        write(folder + "/temp.txt", DRAWING)
+        return {"cwd": folder}
+    yield ("saki.bat on a full disk, its full path 259 bytes long",
+           deep_folder, [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/saki.bat"),
+           {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
     yield ("moto.bat and temp.txt both missing: two reports, in the order of the jobs",
            lambda w: None,
            [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat") + report(b"temp.txt"),
@@ -289,6 +301,7 @@ def run_row(kavom, setup, args, status, stderr, files):
             if extra.pop("skip", False):
                 return None  # what the row needs is not on this machine
             extra.pop("posix only", None)
+            work = extra.pop("cwd", work)
             limit = extra.pop("address space", None)
             stdin_closed = extra.pop("stdin closed", False)
             stderr_to = extra.pop("stderr", None)
@@ -346,14 +359,21 @@ def check_files(work, files, failures):
 
 def run_row_under_wine(wine, probe, kavom, setup, args, stderr, files):
     """The row under Wine; None where it is a POSIX row only."""
-    if b"{cwd}" in stderr or not all(arg.isascii() for arg in args):
+    if not all(arg.isascii() for arg in args):
         return None
     failures = []
     with tempfile.TemporaryDirectory(prefix="kavo-failure-") as work:
-        if isinstance(setup(work), dict):
-            return None  # faults, limits, a closed standard input, a terminal
-        boxes = [line[len(b"kavom: "):].decode("utf-8").encode("cp932")
-                 for line in stderr.splitlines()]
+        work = os.path.realpath(work)
+        extra = setup(work)
+        if isinstance(extra, dict):
+            extra = dict(extra)
+            work = extra.pop("cwd", work)
+            if extra:
+                return None  # faults, limits, a closed standard input, a terminal
+        # The folder as Windows names it: the prefix's drive Z: is the root.
+        windows_folder = b"Z:" + os.fsencode(work).replace(b"/", b"\\") + b"\\"
+        boxes = [line[len(b"kavom: "):].replace(b"{cwd}/", windows_folder)
+                 .decode("utf-8").encode("cp932") for line in stderr.splitlines()]
         run_cases.run_under_wine(wine, probe, kavom, args, work, boxes, failures)
         check_files(work, files, failures)
     return failures

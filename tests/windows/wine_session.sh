@@ -43,7 +43,8 @@ case "$command" in
     stop
     mkdir -p "$session"
     # Started on its own, with no pipe of ctest's: ctest would wait for what outlives a test.
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session/display" \
+    # Wide enough for the whole of an error box that names a path of over 260 bytes on one line.
+    setsid Xvfb -displayfd 3 -screen 0 2560x1024x24 -nolisten tcp 3>"$session/display" \
       </dev/null >"$session/xvfb.log" 2>&1 &
     echo $! >"$session/xvfb.pid"
     for _ in $(seq 100); do [ -s "$session/display" ] && break; sleep 0.1; done

@@ -20,19 +20,11 @@ const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VAL
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // The full path that a failure after the open names: the system's own expansion of the name.
+// It always fits in MAX_PATH: a file that the ANSI calls opened has a full path that does.
 std::string FullPathOf(const std::string& name) {
   char buffer[MAX_PATH];
   const DWORD length = GetFullPathNameA(name.c_str(), sizeof buffer, buffer, nullptr);
-  if (length > 0 && length < sizeof buffer) return std::string(buffer, length);
-  if (length >= sizeof buffer) {
-    std::string path(length, '\0');
-    const DWORD again = GetFullPathNameA(name.c_str(), length, path.data(), nullptr);
-    if (again > 0 && again < length) {
-      path.resize(again);
-      return path;
-    }
-  }
-  return name;
+  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : name;
 }
 
 // Whether the last error can be another program holding `name` for a moment. Access denied
