@@ -17,11 +17,13 @@ CRegistryKey::~CRegistryKey() {
 
 bool CRegistryKey::QueryString(const char* name, std::string& value) const {
   if (m_hKey == nullptr) return false;
-  char data[MAX_PATH * 2] = {};
-  DWORD type = 0, size = sizeof data - 1;  // the last byte stays the end of the string
-  const LONG status =
-      RegQueryValueExA(m_hKey, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-  if (status != ERROR_SUCCESS || type != REG_SZ) return false;
+  // RegGetValueA ends the string with a NUL even where the stored value has none, and refuses a
+  // value that leaves no room for it.
+  char data[MAX_PATH * 2];
+  DWORD size = sizeof data;
+  if (RegGetValueA(m_hKey, nullptr, name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS) {
+    return false;
+  }
   value = data;
   return true;
 }
