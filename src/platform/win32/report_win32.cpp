@@ -16,11 +16,10 @@ HWND g_owner = nullptr;
 
 void SetReportOwner(HWND owner) { g_owner = owner; }
 
-std::array<bool, 256> LeadBytes() {
-  std::array<bool, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    table[static_cast<std::size_t>(b)] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(b)) != 0;
-  }
+LeadByteTable LeadBytes() {
+  LeadByteTable table{};
+  BYTE byte = 0;  // the entries in order, with no bound to get wrong
+  for (bool& lead : table) lead = IsDBCSLeadByteEx(CP_ACP, byte++) != 0;
   return table;
 }
 
