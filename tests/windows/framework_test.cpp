@@ -50,18 +50,21 @@ class CTestView : public CFormView {
   CTestView() : CFormView(IDD_KAVO_FORM) {}
 };
 
+std::string ClassOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
 // The frames of the framework's default window class that this thread has.
+BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
+  if (ClassOf(window) == "FrameWnd") ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
 int FrameWindows() {
   int count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (std::string(name) == "FrameWnd") ++*reinterpret_cast<int*>(data);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumThreadWindows(GetCurrentThreadId(), CountFrame, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 
@@ -69,19 +72,16 @@ int FrameWindows() {
 // the box's own message loop, counts it and presses its button.
 int g_boxes = 0;
 
+BOOL CALLBACK PressBox(HWND window, LPARAM) {
+  if (ClassOf(window) == "#32770" && IsWindowVisible(window)) {
+    ++g_boxes;
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+  }
+  return TRUE;
+}
+
 void CALLBACK PressBoxes(HWND, UINT, UINT_PTR, DWORD) {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (std::string(name) == "#32770" && IsWindowVisible(window)) {
-          ++g_boxes;
-          PostMessageA(window, WM_COMMAND, IDOK, 0);
-        }
-        return TRUE;
-      },
-      0);
+  EnumThreadWindows(GetCurrentThreadId(), PressBox, 0);
 }
 
 class CFailingView : public kavo::framework::CView {
