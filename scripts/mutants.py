@@ -6,9 +6,9 @@ one, a statement deleted), and for each one: writes it into the file, rebuilds t
 preset, runs the tests until the first failure (the unit tests first, then the rest through
 ctest --stop-on-failure) and puts the file back. With --windows it samples the Windows
 program's own layers instead (src/framework, src/ui, src/platform/win32), rebuilds the
-windows64 preset and runs its tests under Wine, in the order ctest lists them. Prints each mutant the tests let live with
-its line before and after, and last "killed K of M" (mutants that do not compile are counted
-apart and not in M).
+windows64 preset and runs its tests under Wine, in the order ctest lists them. Prints each
+mutant the tests let live with its line before and after, and last "killed K of M" (mutants
+that do not compile are counted apart and not in M).
 
     scripts/mutants.py -n 200 --seed 7            # in this tree, reusing build/release
     scripts/mutants.py -n 200 --seed 7 --copy     # in a copy of HEAD: keep editing meanwhile
@@ -18,12 +18,12 @@ apart and not in M).
 
 The core is every source under src/ that the release build compiles, and the headers beside
 them (found by path, so files may move); the Windows layers are what the windows64 build
-compiles under their three folders, and the headers beside them. In this tree the tool refuses to start
-while a core file has uncommitted changes, and puts every file back whatever happens. With
---asan, a mutant that the release tests let live gets a second chance against the asan
-preset's build and tests (a read past the end that changes no result is seen only there).
-For developers before they resolve an issue that touches the core; it takes minutes, so it is
-no part of scripts/test.sh.
+compiles under their three folders, and the headers beside them. In this tree the tool
+refuses to start while a file to mutate has uncommitted changes, and puts every file back
+whatever happens. With --asan, a mutant that the release tests let live gets a second chance
+against the asan preset's build and tests (a read past the end that changes no result is seen
+only there). For developers before they resolve an issue that touches the code it samples; it
+takes minutes to hours, so it is no part of scripts/test.sh.
 """
 import argparse
 import json
