@@ -11,19 +11,22 @@ build_native() {
   cmake --build --preset release --target "$@" >/dev/null
 }
 
-# The checks of a test script: pass and fail print one line each and count it, with the tag
-# in brackets when CHECK_TAG is set ("ok   [i686] ..."); check_summary prints
-# "TITLE: N passed, N failed" and is false when any check failed.
+# installed PACKAGE: whether the Debian package (a name, or name:ARCH) is installed.
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# The checks of a test script: pass and fail print one line each and count it; check_summary
+# prints "TITLE: N passed, N failed" and is false when any check failed.
 passed=0
 failed=0
-CHECK_TAG=${CHECK_TAG:-}
 pass() {
   passed=$((passed + 1))
-  echo "ok   ${CHECK_TAG:+[$CHECK_TAG] }$1"
+  echo "ok   $1"
 }
 fail() {
   failed=$((failed + 1))
-  echo "FAIL ${CHECK_TAG:+[$CHECK_TAG] }$1"
+  echo "FAIL $1"
 }
 check_summary() {
   echo "$1: $passed passed, $failed failed"

@@ -3,9 +3,11 @@
 # (scripts/setup.sh does, once, for every part of the test command).
 # Usage: scripts/require-packages.sh PACKAGE...   (a name, or name:ARCH such as wine32:i386)
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
 missing=()
 for package in "$@"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "missing packages: ${missing[*]} (scripts/setup.sh installs them)" >&2

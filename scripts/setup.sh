@@ -5,6 +5,7 @@
 # changes nothing. scripts/test.sh runs it first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 packages=(
   # The native builds, their tests and the benchmarks.
@@ -21,9 +22,9 @@ packages=(
 
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
-install() {
+install_packages() {
   [ $# -eq 0 ] && return
   if [ "$(id -u)" -ne 0 ]; then
     echo "missing packages: $* (run scripts/setup.sh as root)" >&2
@@ -38,12 +39,12 @@ install() {
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "$@" >/dev/null
 }
-install "${missing[@]}"
+install_packages "${missing[@]}"
 
 # The sanitizers' run-time of whatever clang is (known only once clang is there).
 clang_version=$(clang++ -dumpversion | cut -d. -f1)
 runtime=libclang-rt-$clang_version-dev
-dpkg-query -W -f='${Status}' "$runtime" 2>/dev/null | grep -q "install ok installed" || install "$runtime"
+installed "$runtime" || install_packages "$runtime"
 
 # Wine takes the ANSI code page from the locale: Japanese gives 932.
 if ! locale -a | grep -qix 'ja_JP.utf8'; then

@@ -366,7 +366,6 @@ def run_row_under_wine(wine, probe, kavom, setup, args, stderr, files):
         work = os.path.realpath(work)
         extra = setup(work)
         if isinstance(extra, dict):
-            extra = dict(extra)
             work = extra.pop("cwd", work)
             if extra:
                 return None  # faults, limits, a closed standard input, a terminal

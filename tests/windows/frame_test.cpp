@@ -11,17 +11,13 @@
 #include <cwchar>
 #include <string>
 
+#include "check.h"
 #include "ui/kavo_app.h"
 #include "ui/resource.h"
 
 namespace {
 
-int g_failures = 0;
-
-void Check(bool ok, const char* what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
-  if (!ok) ++g_failures;
-}
+using kavo::test::Check;
 
 std::wstring WindowText(HWND window) {
   wchar_t text[512] = {};
@@ -240,6 +236,5 @@ CFrameTestApp theApp;
 
 int main() {
   theApp.Run(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
-  std::printf("%d failed\n", g_failures);
-  return g_failures;
+  return kavo::test::Failed();
 }

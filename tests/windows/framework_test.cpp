@@ -5,11 +5,11 @@
 // strings, the form); the exit code is the number of failed checks.
 #include <windows.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "framework/doc_template.h"
 #include "framework/form_view.h"
 #include "framework/frame_wnd.h"
@@ -23,14 +23,7 @@ using kavo::framework::CDocTemplate;
 using kavo::framework::CDocument;
 using kavo::framework::CFormView;
 using kavo::framework::CFrameWnd;
-
-int g_failures = 0;
-
-void Check(bool ok, const char* what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
-  std::fflush(stdout);  // all that came before a hang is seen
-  if (!ok) ++g_failures;
-}
+using kavo::test::Check;
 
 int g_newDocuments = 0;
 bool g_openSucceeds = true;
@@ -209,6 +202,5 @@ CTestApp theApp;
 
 int main() {
   theApp.Run(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
-  std::printf("%d failed\n", g_failures);
-  return g_failures;
+  return kavo::test::Failed();
 }
