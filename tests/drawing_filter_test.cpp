@@ -13,16 +13,12 @@ namespace {
 // Runs the pass over `input` (lines joined by LF) with the length limit 0; returns what it
 // writes with its CR LF turned back into LF for readable expectations.
 std::string Filter(const std::string& input, const std::string& mode) {
-  test::ScopedWorkDir dir;
-  test::WriteFile("in.txt", input);
-  {
-    LineReader in("in.txt");
-    LineWriter out("out.txt");
-    CDrawingFilter filter(mode, 0.0, Cp932LeadBytes());
-    filter.FilterLines(in, out);
-    out.Close();
-  }
-  std::string output = test::ReadFile("out.txt");
+  MemorySource in(input);
+  std::string output;
+  MemorySink out(output);
+  RecordStream records(in, out);
+  CDrawingFilter filter(mode, 0.0, Cp932LeadBytes());
+  filter.FilterRecords(records);
   std::string lf;
   for (std::size_t i = 0; i < output.size(); ++i) {
     if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;

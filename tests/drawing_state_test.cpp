@@ -27,9 +27,10 @@ TEST(DrawingStateTest, TextHeightIsTheScaleOfTheGroupTimesTheHeightOfTheClass) {
 
 TEST(DrawingStateTest, ReadsTheDimensionLineOfTheBlock) {
   CDrawingState state(Cp932LeadBytes());
-  EXPECT_EQ(state.TakeRecord("msg"), CDrawingState::RecordKind::kOther);
+  EXPECT_EQ(state.TakeRecord("msg").kind, CDrawingState::RecordKind::kOther);
   EXPECT_EQ(state.BlockDimensionLine(), std::nullopt);
-  EXPECT_EQ(state.TakeRecord(" 10 20 110 20 7 8 9"), CDrawingState::RecordKind::kDimensionLine);
+  EXPECT_EQ(state.TakeRecord(" 10 20 110 20 7 8 9").kind,
+            CDrawingState::RecordKind::kDimensionLine);
   ASSERT_TRUE(state.BlockDimensionLine());
   const DimensionLine line = *state.BlockDimensionLine();
   EXPECT_EQ(line.x1, 10);  // further fields are not read
@@ -52,8 +53,9 @@ class DimensionTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(DimensionTextTest, ReadsTheNumbersAsWrittenAndTheWholeText) {
   CDrawingState state = StateAfter({"msg"});
-  ASSERT_EQ(state.TakeRecord(GetParam().record), CDrawingState::RecordKind::kDimensionText);
-  const DimensionText text = state.ReadDimensionText(GetParam().record);
+  const CDrawingState::Record record = state.TakeRecord(GetParam().record);
+  ASSERT_EQ(record.kind, CDrawingState::RecordKind::kDimensionText);
+  const DimensionText& text = record.text;
   const DimensionText& expected = GetParam().expected;
   EXPECT_EQ(text.x, expected.x);
   EXPECT_EQ(text.y, expected.y);
@@ -78,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrawingStateTest, ATextRecordOutsideABlockIsNoDimensionText) {
   CDrawingState state(Cp932LeadBytes());
-  EXPECT_EQ(state.TakeRecord("cs 50 25 20 0 250"), CDrawingState::RecordKind::kOther);
+  EXPECT_EQ(state.TakeRecord("cs 50 25 20 0 250").kind, CDrawingState::RecordKind::kOther);
   state.TakeRecord("msg");
-  EXPECT_EQ(state.TakeRecord("csx 50 25 20 0 250"), CDrawingState::RecordKind::kOther);
+  EXPECT_EQ(state.TakeRecord("csx 50 25 20 0 250").kind, CDrawingState::RecordKind::kOther);
   state.TakeRecord("#");
-  EXPECT_EQ(state.TakeRecord("cs 50 25 20 0 250"), CDrawingState::RecordKind::kOther);
+  EXPECT_EQ(state.TakeRecord("cs 50 25 20 0 250").kind, CDrawingState::RecordKind::kOther);
 }
 
 }  // namespace

@@ -68,8 +68,6 @@ TEST(SplitTest, KeepsTwentyFieldsAndDropsTheRest) {
   table.Split(line, Cp932LeadBytes());
   EXPECT_EQ(table[0], "f0");
   EXPECT_EQ(table[19], "f19");
-  EXPECT_EQ(table.FromField(19).substr(0, 8), "f19 f20 ");
-  EXPECT_TRUE(table.FromField(19).ends_with("f99999"));
 }
 
 TEST(SplitTest, NulBytesAreOrdinaryBytes) {
@@ -89,22 +87,16 @@ TEST(SplitTest, ViewsOutliveTheLinePassedIn) {
   EXPECT_EQ(table[5], "text");
 }
 
-struct FromFieldCase {
+struct RestCase {
   const char* line;
   int field;
   const char* text;
 };
 
-class FromFieldTest : public testing::TestWithParam<FromFieldCase> {};
+class RestOfFieldsTest : public testing::TestWithParam<RestCase> {};
 
-TEST_P(FromFieldTest, SpansToTheLastField) {
-  FieldTable table;
-  table.Split(GetParam().line, Cp932LeadBytes());
-  EXPECT_EQ(table.FromField(GetParam().field), GetParam().text);
-}
-
-// The same text without a table: the scan walks past the fields before it, then takes the rest.
-TEST_P(FromFieldTest, RestOfFieldsGivesTheSameText) {
+// The scan walks past the fields before the text, then takes the rest.
+TEST_P(RestOfFieldsTest, SpansToTheLastField) {
   const LeadByteTable lead = Cp932LeadBytes();
   const test::HeapText bytes(GetParam().line);  // a read past the line's end is seen
   const std::string_view line = bytes.View();
@@ -114,13 +106,13 @@ TEST_P(FromFieldTest, RestOfFieldsGivesTheSameText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, FromFieldTest,
-    testing::Values(FromFieldCase{"cs 1 2 3 4 250", 5, "250"},
-                    FromFieldCase{"cs 1 2 3 4 R  25  ", 5, "R  25"},  // inner blanks kept
-                    FromFieldCase{"cs 1 2 3 4", 5, ""},
-                    FromFieldCase{"cs 1 2 3 4 ab\x81 ", 5, "ab\x81 "},  // the space is a trail byte
-                    FromFieldCase{"a b", 0, "a b"},
-                    FromFieldCase{"cs 1 2 3 4  \x81", 5, "\x81"}));  // a lead byte at the very end
+    Lines, RestOfFieldsTest,
+    testing::Values(RestCase{"cs 1 2 3 4 250", 5, "250"},
+                    RestCase{"cs 1 2 3 4 R  25  ", 5, "R  25"},  // inner blanks kept
+                    RestCase{"cs 1 2 3 4", 5, ""},
+                    RestCase{"cs 1 2 3 4 ab\x81 ", 5, "ab\x81 "},  // the space is a trail byte
+                    RestCase{"a b", 0, "a b"},
+                    RestCase{"cs 1 2 3 4  \x81", 5, "\x81"}));  // a lead byte at the very end
 
 TEST(NextFieldTest, WalksTheFields) {
   const std::string_view line = "  hs 1\t2  3 ";

@@ -5,172 +5,45 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "test_util.h"
 
 namespace kavo {
 namespace {
 
-std::vector<std::string> ReadAll(const std::string& bytes) {
-  test::WriteFile("in.txt", bytes);
-  LineReader reader("in.txt");
-  std::vector<std::string> lines;
-  std::string_view line;
-  while (reader.ReadLine(line)) lines.emplace_back(line);
-  return lines;
-}
+void Write(FileSink& sink, std::string_view bytes) { sink.Write(bytes.data(), bytes.size()); }
 
-// The input as ReadLines hands it over, pieces joined; checks that each piece is whole lines.
-std::string ReadAllAsBlocks(const std::string& bytes) {
-  test::WriteFile("in.txt", bytes);
-  LineReader reader("in.txt");
-  std::string joined;
-  std::string_view lines;
-  bool lastLineSeen = false;
-  while (reader.ReadLines(lines)) {
-    EXPECT_FALSE(lines.empty());
-    EXPECT_FALSE(lastLineSeen) << "a piece after the one without a line end";
-    lastLineSeen = lines.back() != '\n';
-    joined.append(lines);
-  }
-  return joined;
-}
-
-// The lines of `bytes` by the rules, the slow and obvious way.
-std::vector<std::string> Reference(std::string bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1A'));
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += bytes[i];
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-struct ReadCase {
+// The file's bytes as a source reads them, a block at a time.
+std::string ReadAll(const char* name) {
+  FileSource source(name);
   std::string bytes;
-  std::vector<std::string> lines;
-};
-
-class LineReaderTest : public testing::TestWithParam<ReadCase> {};
-
-TEST_P(LineReaderTest, HandsBackTheLines) {
-  test::ScopedWorkDir dir;
-  EXPECT_EQ(ReadAll(GetParam().bytes), GetParam().lines);
-  const std::string& bytes = GetParam().bytes;
-  EXPECT_EQ(ReadAllAsBlocks(bytes), bytes.substr(0, bytes.find('\x1A')));
+  char block[4096];
+  while (const std::size_t got = source.Read(block, sizeof block)) bytes.append(block, got);
+  return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LineReaderTest,
-    testing::Values(ReadCase{"", {}}, ReadCase{"a\r\nb\n", {"a", "b"}},
-                    ReadCase{"a\r\nb", {"a", "b"}},  // last line without line end
-                    ReadCase{"\n\r\n", {"", ""}},    // empty lines count
-                    ReadCase{"a\rb\r\n", {"a\rb"}},  // a lone CR stays
-                    ReadCase{"a\r\r\n", {"a\r"}},    // only the CR right before LF goes
-                    ReadCase{"a\r", {"a\r"}},
-                    ReadCase{"a\nb\x1A"
-                             "c\nd\n",
-                             {"a", "b"}},  // Ctrl-Z ends the input
-                    ReadCase{"\x1A"
-                             "a\n",
-                             {}},
-                    ReadCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}}));
-
-TEST(LineReaderTest, LinesAcrossBlocksAndLongerThanABlock) {
-  test::ScopedWorkDir dir;
-  std::mt19937 random(42);
-  std::string bytes;
-  while (bytes.size() < 3'000'000) {
-    const std::size_t length = random() % 5 == 0 ? random() % 400'000 : random() % 100;
-    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
-    const unsigned end = random() % 4;
-    bytes += end == 0 ? "\n" : end == 1 ? "\r\n" : end == 2 ? "\r" : "\r\r\n";
-  }
-  EXPECT_EQ(ReadAll(bytes), Reference(bytes));
-  EXPECT_EQ(ReadAllAsBlocks(bytes), bytes);
-  // A CR LF split by the block boundary, and Ctrl-Z deep in the file.
-  std::string boundary(128 * 1024 - 1, 'x');
-  boundary += "\r\nnext\n";
-  boundary += std::string(300'000, 'y') + "\x1A" + "gone\n";
-  EXPECT_EQ(ReadAll(boundary), Reference(boundary));
-  EXPECT_EQ(ReadAllAsBlocks(boundary), boundary.substr(0, boundary.find('\x1A')));
-  // Ctrl-Z in the first read, and more after it than that read took: nothing after it comes
-  // back with a later read.
-  const std::string early = "first\r\n\x1A" + std::string(1024 * 1024, 'z') + "\r\n";
-  EXPECT_EQ(ReadAll(early), Reference(early));
-  EXPECT_EQ(ReadAllAsBlocks(early), "first\r\n");
-}
-
-TEST(LineReaderTest, MissingFileFailsWithTheNameAsGiven) {
+TEST(LineFileTest, MissingFileFailsWithTheNameAsGiven) {
   test::ScopedWorkDir dir;
   try {
-    LineReader reader("temp.txt");
+    FileSource source("temp.txt");
     FAIL() << "opened a missing file";
   } catch (const FileError& failure) {
     EXPECT_EQ(failure.fileName, "temp.txt");
   }
 }
 
-TEST(LineWriterTest, EndsEveryLineWithCrLf) {
-  test::ScopedWorkDir dir;
-  test::WriteFile("out.txt", "old contents that must go");
-  LineWriter writer("out.txt");
-  writer.WriteLine("a");
-  writer.WriteLine("");
-  writer.WriteLine("b\rc");
-  const std::string big(300'000, 'z');  // longer than the buffer
-  writer.WriteLine(big);
-  writer.WriteLine("end");
-  writer.Close();
-  EXPECT_EQ(test::ReadFile("out.txt"), "a\r\n\r\nb\rc\r\n" + big + "\r\nend\r\n");
-}
-
-// Text that is lines already goes out as it is, in order with the lines around it, whether
-// it is copied into the buffer or written straight out.
-TEST(LineWriterTest, WritesLinesAsTheyAreInOrder) {
-  test::ScopedWorkDir dir;
-  LineWriter writer("out.txt");
-  const std::string big(200'000, 'w');
-  writer.WriteLine("a");
-  writer.WriteLines("b\r\nc\r\n");
-  writer.WriteLines(big);
-  writer.WriteLine("d");
-  writer.WriteLines("");
-  writer.WriteLines("e\r\n");
-  writer.Close();
-  EXPECT_EQ(test::ReadFile("out.txt"), "a\r\nb\r\nc\r\n" + big + "d\r\ne\r\n");
-}
-
-// Lines that do not fit in what is left of the buffer (128 KiB, all but 10 bytes taken by one
-// line) go out after it, not past the buffer's end.
-TEST(LineWriterTest, LinesThatDoNotFitWaitForTheBufferToEmpty) {
-  test::ScopedWorkDir dir;
-  LineWriter writer("out.txt");
-  const std::string most(128 * 1024 - 12, 'm');
-  writer.WriteLine(most);
-  writer.WriteLines("0123456789a\r\n");
-  writer.Close();
-  EXPECT_EQ(test::ReadFile("out.txt"), most + "\r\n0123456789a\r\n");
-}
-
-// A job left through a failure of its input (no Close reached) keeps every line it wrote.
-TEST(LineWriterTest, WriterLeftWithoutCloseKeepsItsLines) {
+// A job left through a failure of its input (no Close reached) keeps every record it wrote
+// to a file written directly.
+TEST(LineFileTest, StreamLeftWithoutCloseKeepsItsRecords) {
   test::ScopedWorkDir dir;
   {
-    LineWriter writer("out.txt");
-    writer.WriteLine("a");
-    writer.WriteLine("b");
+    MemorySource in("a\r\nb\n");
+    FileSink out("out.txt");
+    RecordStream records(in, out);
+    std::string_view record;
+    while (records.Next(record)) {
+    }
   }
   EXPECT_EQ(test::ReadFile("out.txt"), "a\r\nb\r\n");
 }
@@ -198,11 +71,11 @@ TEST(LineFileTest, OneFileIsNeverOpenForReadingAndWritingAtOnce) {
     const char* second = row.readerFirst ? "b.txt" : "a.txt";
     try {
       if (row.readerFirst) {
-        LineReader reader(first);
-        LineWriter writer(second);
+        FileSource source(first);
+        FileSink sink(second);
       } else {
-        LineWriter writer(first);
-        LineReader reader(second);
+        FileSink sink(first);
+        FileSource source(second);
       }
       ADD_FAILURE() << "opened one file for reading and writing at once";
     } catch (const FileError& failure) {
@@ -221,18 +94,15 @@ TEST(LineFileTest, ClosedFileMayBeOpenedAgain) {
     SCOPED_TRACE(testing::Message() << "replacing " << (mode == platform::OutputMode::kReplace));
     test::ScopedWorkDir dir;
     {
-      LineWriter writer("a.txt", mode);
-      writer.WriteLine("first");
-      writer.Close();
-      // Still in scope: a writer closed but not yet gone has let go of its file too.
-      LineReader reader("a.txt");
-      std::string_view line;
-      ASSERT_TRUE(reader.ReadLine(line));
-      EXPECT_EQ(line, "first");
+      FileSink sink("a.txt", mode);
+      Write(sink, "first\r\n");
+      sink.Close();
+      // Still in scope: a sink closed but not yet gone has let go of its file too.
+      EXPECT_EQ(ReadAll("a.txt"), "first\r\n");
     }
-    LineWriter writer("a.txt", mode);
-    writer.WriteLine("second");
-    writer.Close();
+    FileSink sink("a.txt", mode);
+    Write(sink, "second\r\n");
+    sink.Close();
     EXPECT_EQ(test::ReadFile("a.txt"), "second\r\n");
   }
 }
@@ -247,9 +117,9 @@ TEST(LineFileTest, ClosedWriterClosesNothingElseWhenItGoes) {
   ::close(null);
   for (const platform::OutputMode mode :
        {platform::OutputMode::kDirect, platform::OutputMode::kReplace}) {
-    LineWriter writer("a.txt", mode);
-    writer.WriteLine("a");
-    writer.Close();
+    FileSink sink("a.txt", mode);
+    Write(sink, "a\r\n");
+    sink.Close();
   }
   EXPECT_NE(::fcntl(0, F_GETFD), -1);
   if (saved >= 0) {
@@ -258,27 +128,27 @@ TEST(LineFileTest, ClosedWriterClosesNothingElseWhenItGoes) {
   }
 }
 
-TEST(LineWriterTest, FailingWriteNamesTheFullPath) {
+TEST(LineFileTest, FailingWriteNamesTheFullPath) {
   test::ScopedWorkDir dir;
   try {
-    LineWriter writer("/dev/full");
-    writer.WriteLine("a");
-    writer.Close();
+    FileSink sink("/dev/full");
+    Write(sink, "a\r\n");
+    sink.Close();
     FAIL() << "a write to a full device succeeded";
   } catch (const FileError& failure) {
     EXPECT_EQ(failure.fileName, "/dev/full");
   }
 }
 
-// A replacing writer puts its file in place only when it is closed, whole.
-TEST(LineWriterTest, ReplacingWriterPutsTheFileInPlaceOnlyWhenClosed) {
+// A replacing sink puts its file in place only when it is closed, whole.
+TEST(LineFileTest, ReplacingSinkPutsTheFileInPlaceOnlyWhenClosed) {
   test::ScopedWorkDir dir;
   test::WriteFile("out.txt", "old\r\n");
   {
-    LineWriter writer("out.txt", platform::OutputMode::kReplace);
-    writer.WriteLine("new");
+    FileSink sink("out.txt", platform::OutputMode::kReplace);
+    Write(sink, "new\r\n");
     EXPECT_EQ(test::ReadFile("out.txt"), "old\r\n");
-    writer.Close();
+    sink.Close();
   }
   EXPECT_EQ(test::ReadFile("out.txt"), "new\r\n");
   EXPECT_FALSE(test::FileExists("out.txt.new"));
@@ -286,12 +156,12 @@ TEST(LineWriterTest, ReplacingWriterPutsTheFileInPlaceOnlyWhenClosed) {
 
 // Left through a failure, it leaves the old file as it was and no new file behind, even one
 // that has had a block written out.
-TEST(LineWriterTest, ReplacingWriterLeftWithoutCloseLeavesTheOldFile) {
+TEST(LineFileTest, ReplacingSinkLeftWithoutCloseLeavesTheOldFile) {
   test::ScopedWorkDir dir;
   test::WriteFile("out.txt", "old\r\n");
   {
-    LineWriter writer("out.txt", platform::OutputMode::kReplace);
-    writer.WriteLines(std::string(1 << 20, 'x'));
+    FileSink sink("out.txt", platform::OutputMode::kReplace);
+    Write(sink, std::string(1 << 20, 'x'));
   }
   EXPECT_EQ(test::ReadFile("out.txt"), "old\r\n");
   EXPECT_FALSE(test::FileExists("out.txt.new"));
@@ -299,13 +169,13 @@ TEST(LineWriterTest, ReplacingWriterLeftWithoutCloseLeavesTheOldFile) {
 
 // Where the new file cannot be made, or cannot take the old one's place (a folder is in the
 // way), the failure names the file as the program gave it, and the old one stays.
-TEST(LineWriterTest, ReplacingWriterFailuresNameTheFileAsGiven) {
+TEST(LineFileTest, ReplacingSinkFailuresNameTheFileAsGiven) {
   test::ScopedWorkDir dir;
   std::filesystem::create_directory("made.txt.new");
   EXPECT_THROW(
       {
         try {
-          LineWriter writer("made.txt", platform::OutputMode::kReplace);
+          FileSink sink("made.txt", platform::OutputMode::kReplace);
         } catch (const FileError& failure) {
           EXPECT_EQ(failure.fileName, "made.txt");
           throw;
@@ -318,9 +188,9 @@ TEST(LineWriterTest, ReplacingWriterFailuresNameTheFileAsGiven) {
   EXPECT_THROW(
       {
         try {
-          LineWriter writer("placed.txt", platform::OutputMode::kReplace);
-          writer.WriteLine("new");
-          writer.Close();
+          FileSink sink("placed.txt", platform::OutputMode::kReplace);
+          Write(sink, "new\r\n");
+          sink.Close();
         } catch (const FileError& failure) {
           EXPECT_EQ(failure.fileName, "placed.txt");
           throw;
@@ -332,13 +202,13 @@ TEST(LineWriterTest, ReplacingWriterFailuresNameTheFileAsGiven) {
 }
 
 // A new file left by a run that was killed is no obstacle, and a link there is not followed.
-TEST(LineWriterTest, ReplacingWriterTakesNoLeftOverNewFile) {
+TEST(LineFileTest, ReplacingSinkTakesNoLeftOverNewFile) {
   test::ScopedWorkDir dir;
   test::WriteFile("elsewhere.txt", "keep\r\n");
   std::filesystem::create_symlink("elsewhere.txt", "out.txt.new");
-  LineWriter writer("out.txt", platform::OutputMode::kReplace);
-  writer.WriteLine("new");
-  writer.Close();
+  FileSink sink("out.txt", platform::OutputMode::kReplace);
+  Write(sink, "new\r\n");
+  sink.Close();
   EXPECT_EQ(test::ReadFile("out.txt"), "new\r\n");
   EXPECT_FALSE(std::filesystem::is_symlink("out.txt"));
   EXPECT_EQ(test::ReadFile("elsewhere.txt"), "keep\r\n");

@@ -42,15 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"/L\xA0", false}));
 
 TEST(RewriteBatchLinesTest, RewritesThePromptAndTheCommandLine) {
-  test::ScopedWorkDir dir;
-  test::WriteFile("moto.bat", "@echo off\r\nREM #c old prompt\r\nkavom.exe /M2 x y\r\na b c\r\n");
-  {
-    LineReader in("moto.bat");
-    LineWriter out("saki.bat");
-    RewriteBatchLines(in, out, "/L80", Cp932LeadBytes());
-    out.Close();
-  }
-  EXPECT_EQ(test::ReadFile("saki.bat"),
+  MemorySource in("@echo off\r\nREM #c old prompt\r\nkavom.exe /M2 x y\na b c");
+  std::string saki;
+  MemorySink out(saki);
+  RecordStream lines(in, out);
+  RewriteBatchLines(lines, "/L80", Cp932LeadBytes());
+  EXPECT_EQ(saki,
             "@echo off\r\n"
             "REM #c \x90\xA1\x96\x40\x92\xB7\x82\xB3\x8E\x77\x92\xE8 (\x96\xB3\x8E\x77\x92\xE8-->"
             "\x91\x4F\x89\xF1\x92\x6C /L80) --> :/_/L\r\n"

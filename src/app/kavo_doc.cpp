@@ -73,10 +73,11 @@ bool CKavoDoc::ApplyLengthArgument() {
 void CKavoDoc::FilterDrawingFile() {
   try {
     // The new file is made before the input is opened: when it cannot be, nothing is read.
-    LineWriter out("jwc_temp.txt", platform::OutputMode::kReplace);
-    LineReader in("temp.txt");
+    FileSink out("jwc_temp.txt", platform::OutputMode::kReplace);
+    FileSource in("temp.txt");
+    RecordStream records(in, out);
     CDrawingFilter filter(m_strMode, m_dLengthLimit, m_leadBytes);
-    filter.FilterLines(in, out);
+    filter.FilterRecords(records);
     out.Close();
   } catch (const FileError& failure) {
     ReportFileFailure(failure);
@@ -91,9 +92,10 @@ void CKavoDoc::RewriteBatchFile() {
     return;
   }
   try {
-    LineReader in("moto.bat");
-    LineWriter out("saki.bat");
-    RewriteBatchLines(in, out, m_strLengthArg, m_leadBytes);
+    FileSource in("moto.bat");
+    FileSink out("saki.bat");
+    RecordStream lines(in, out);
+    RewriteBatchLines(lines, m_strLengthArg, m_leadBytes);
     out.Close();
   } catch (const FileError& failure) {
     ReportFileFailure(failure);

@@ -16,24 +16,22 @@ constexpr std::string_view kCommandTail = " %1";
 
 }  // namespace
 
-void RewriteBatchLines(LineReader& in, LineWriter& out, std::string_view setting,
-                       const LeadByteTable& lead) {
+void RewriteBatchLines(RecordStream& lines, std::string_view setting, const LeadByteTable& lead) {
   const std::string prompt =
       std::string(kPromptHead) + std::string(setting) + std::string(kPromptTail);
   const std::string command =
       std::string(kCommandHead) + std::string(setting) + std::string(kCommandTail);
   FieldTable fields;
   std::string_view line;
-  while (in.ReadLine(line)) {
+  while (lines.Next(line)) {
     fields.Split(line, lead);
     if (fields[1] == "#c") {
-      out.WriteLine(prompt);
+      lines.Replace(prompt);
     } else if (fields[0] == "kavom.exe") {
-      out.WriteLine(command);
-    } else {
-      out.WriteLine(line);
+      lines.Replace(command);
     }
   }
+  lines.Finish();
 }
 
 }  // namespace kavo

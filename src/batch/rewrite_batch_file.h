@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "text/fields.h"
-#include "text/line_file.h"
+#include "text/record_stream.h"
 
 namespace kavo {
 
-// Copies every line of `in` to `out` as above. The setting must be one that IsSafeBatchEntry
-// accepts: it goes into lines that cmd runs. FileError passes through.
-void RewriteBatchLines(LineReader& in, LineWriter& out, std::string_view setting,
-                       const LeadByteTable& lead);
+// Answers every line of `lines` as above and finishes the stream. The setting must be one
+// that IsSafeBatchEntry accepts: it goes into lines that cmd runs. The stream's failures pass
+// through.
+void RewriteBatchLines(RecordStream& lines, std::string_view setting, const LeadByteTable& lead);
 
 }  // namespace kavo

@@ -13,7 +13,7 @@
 
 #include "filter/drawing_state.h"
 #include "filter/placement.h"
-#include "text/line_file.h"
+#include "text/record_stream.h"
 
 namespace kavo {
 
@@ -24,19 +24,11 @@ class CDrawingFilter {
   CDrawingFilter(std::string_view mode, double lengthLimit, const LeadByteTable& lead)
       : m_state(lead), m_mode(ParsePlacementMode(mode)), m_dLengthLimit(lengthLimit) {}
 
-  // The whole pass: every record of `in` to `out`, with CR LF. FileError passes through.
-  void FilterLines(LineReader& in, LineWriter& out);
+  // The whole pass: every record of `records` answered, in order; the stream is finished.
+  // The stream's failures pass through.
+  void FilterRecords(RecordStream& records);
 
  private:
-  // What to write in place of one record: nothing (a header table), the record as read, or
-  // `text` (valid until the next record).
-  struct Output {
-    enum class Kind { kNothing, kAsRead, kReplaced } kind;
-    using enum Kind;
-    std::string_view text;
-  };
-  Output FilterRecord(std::string_view line);
-
   CDrawingState m_state;
   const PlacementMode m_mode;
   const double m_dLengthLimit;

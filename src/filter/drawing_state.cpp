@@ -38,7 +38,7 @@ std::int32_t LayerGroupOf(std::string_view last) {
 // Whether a field that begins with `c` can hold a number: white space, a sign, a point or a
 // digit must come first. No keyword begins so.
 bool MayStartNumber(char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || (c >= '\t' && c <= '\r');
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || IsCSpace(c);
 }
 
 // Whether `rest`, the text of a line from its field 0 on, has a field 0 that `keyword` names.
@@ -67,15 +67,6 @@ Keyword::Kind KeywordOf(std::string_view rest, std::index_sequence<I...>) {
 
 Keyword::Kind KeywordOf(std::string_view rest) {
   return KeywordOf(rest, std::make_index_sequence<std::size(kKeywords)>());
-}
-
-// The end points of `line`, whose field 0 (the number `x1`) ends before `pos`. A field the
-// line lacks reads as empty, and so as 0.
-DimensionLine ReadDimensionLine(double x1, std::string_view line, std::size_t pos,
-                                const LeadByteTable& lead) {
-  double rest[3];
-  NextFieldsToDoubles(line, pos, lead, rest);
-  return {x1, rest[0], rest[1], rest[2]};
 }
 
 }  // namespace
@@ -116,18 +107,7 @@ inline void CDrawingState::TakeTextClass(std::string_view line, std::size_t pos)
   }
 }
 
-DimensionText CDrawingState::ReadDimensionText(std::string_view record) const {
-  std::size_t pos = 0;
-  while (pos < record.size() && record[pos] == ' ') ++pos;
-  pos += 2;  // "cs"
-  // The fields one after the other, in a single scan of the record.
-  double read[4];
-  NextFieldsToDoubles(record, pos, m_leadBytes, read);
-  // The whole text, blanks inside it included, so that a moved record loses none of it.
-  return {read[0], read[1], read[2], read[3], RestOfFields(record, pos, m_leadBytes)};
-}
-
-CDrawingState::RecordKind CDrawingState::TakeRecord(std::string_view line) {
+CDrawingState::Record CDrawingState::TakeRecord(std::string_view line) {
   // Most records are decided by their keyword alone; the whole line is split only where
   // further fields are read.
   std::size_t pos = 0;
@@ -136,48 +116,55 @@ CDrawingState::RecordKind CDrawingState::TakeRecord(std::string_view line) {
   // dimension line when its field 0 holds a number (0 is a coordinate like any other). Its
   // numbers are read here once, however many text records follow it.
   if (pos < line.size() && MayStartNumber(line[pos])) {
-    if (!m_bInMessageBlock) return RecordKind::kOther;
-    const std::size_t begin = pos;
-    const double x1 = NextFieldToDouble(line, pos, m_leadBytes);
-    if (!HoldsNumber(line.substr(begin, pos - begin))) return RecordKind::kOther;
-    m_dimensionLine = ReadDimensionLine(x1, line, pos, m_leadBytes);
-    return RecordKind::kDimensionLine;
+    if (!m_bInMessageBlock) return {RecordKind::kOther, {}};
+    double ends[4];
+    if (!NextFieldsToDoubles(line, pos, m_leadBytes, ends)) return {RecordKind::kOther, {}};
+    m_dimensionLine = DimensionLine{ends[0], ends[1], ends[2], ends[3]};
+    return {RecordKind::kDimensionLine, {}};
   }
   switch (KeywordOf(line.substr(pos))) {
-    case Keyword::kText:
-      return m_bInMessageBlock ? RecordKind::kDimensionText : RecordKind::kOther;
+    case Keyword::kText: {
+      if (!m_bInMessageBlock) return {RecordKind::kOther, {}};
+      // The numbers right after "cs", one field after the other; then the whole text, blanks
+      // inside it included, so that a moved record loses none of it.
+      pos += 2;
+      double read[4];
+      NextFieldsToDoubles(line, pos, m_leadBytes, read);
+      return {RecordKind::kDimensionText,
+              {read[0], read[1], read[2], read[3], RestOfFields(line, pos, m_leadBytes)}};
+    }
     case Keyword::kBlockStart:
       // Each figure has its own line: a text must never be placed against the one before.
       m_bInMessageBlock = true;
       m_dimensionLine.reset();
-      return RecordKind::kOther;
+      return {RecordKind::kOther, {}};
     case Keyword::kBlockEnd:
       m_bInMessageBlock = false;
-      return RecordKind::kOther;
+      return {RecordKind::kOther, {}};
     case Keyword::kHq:
-      return RecordKind::kHq;
+      return {RecordKind::kHq, {}};
     case Keyword::kScales:
       TakeScales(line);
-      return RecordKind::kHeaderTable;
+      return {RecordKind::kHeaderTable, {}};
     case Keyword::kHeights:
       TakeSizes(kHeight, line);
-      return RecordKind::kHeaderTable;
+      return {RecordKind::kHeaderTable, {}};
     case Keyword::kWidths:
       TakeSizes(kWidth, line);
-      return RecordKind::kHeaderTable;
+      return {RecordKind::kHeaderTable, {}};
     case Keyword::kSpacings:
       TakeSizes(kSpacing, line);
-      return RecordKind::kHeaderTable;
+      return {RecordKind::kHeaderTable, {}};
     case Keyword::kLayerGroup:
       TakeLayerGroup(line, pos);
-      return RecordKind::kOther;
+      return {RecordKind::kOther, {}};
     case Keyword::kTextClass:
       TakeTextClass(line, pos);
-      return RecordKind::kOther;
+      return {RecordKind::kOther, {}};
     case Keyword::kNone:
       break;
   }
-  return RecordKind::kOther;
+  return {RecordKind::kOther, {}};
 }
 
 }  // namespace kavo

@@ -101,10 +101,14 @@ class CDrawingState {
 
   explicit CDrawingState(const LeadByteTable& lead) : m_leadBytes(lead) {}
 
+  // What a record is and, for a dimension text, its numbers and text: all from one scan.
+  struct Record {
+    RecordKind kind;
+    DimensionText text;  // kDimensionText only; views into the record
+  };
+
   // Takes one record, without its line end, into the state.
-  RecordKind TakeRecord(std::string_view line);
-  // The numbers and the text of `record`, a record that TakeRecord found a dimension text.
-  DimensionText ReadDimensionText(std::string_view record) const;
+  Record TakeRecord(std::string_view line);
 
   // The text height at the current record.
   double TextHeight() const {

@@ -8,22 +8,23 @@ namespace kavo {
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little,
+              "eight bytes are loaded as one word whose first byte is its lowest");
+
 // The position of the first byte from `i` on that is a space or is not ASCII (and so may be a
-// lead byte), or the end. Looks at eight bytes at a time where the byte order allows it.
+// lead byte), or the end. Looks at eight bytes at a time.
 std::size_t SkipPlainBytes(std::string_view line, std::size_t i) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    constexpr std::uint64_t kSpaces = 0x2020202020202020;
-    for (; i + 8 <= line.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, line.data() + i, sizeof word);
-      // The high bit of a byte that is a space (zero after the xor), or that is set already.
-      // The lowest such bit is exact; the borrow can only mark bytes after it.
-      const std::uint64_t other = word ^ kSpaces;
-      const std::uint64_t found = (((other - kOnes) & ~other) | word) & kHighBits;
-      if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) / 8);
-    }
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr std::uint64_t kSpaces = 0x2020202020202020;
+  for (; i + 8 <= line.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, sizeof word);
+    // The high bit of a byte that is a space (zero after the xor), or that is set already.
+    // The lowest such bit is exact; the borrow can only mark bytes after it.
+    const std::uint64_t other = word ^ kSpaces;
+    const std::uint64_t found = (((other - kOnes) & ~other) | word) & kHighBits;
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) / 8);
   }
   while (i < line.size() && line[i] != ' ' && static_cast<unsigned char>(line[i]) < 0x80) ++i;
   return i;
@@ -65,22 +66,14 @@ std::string_view RestOfFields(std::string_view line, std::size_t pos, const Lead
 void FieldTable::Split(std::string_view line, const LeadByteTable& lead) {
   m_strLine.assign(line.data(), line.size());
   m_slots.fill(std::string_view());
-  m_nLastFieldEnd = 0;
   const std::string_view text(m_strLine);
   std::size_t pos = 0;
   for (int k = 0;; ++k) {
     const std::string_view field = NextField(text, pos, lead);
     if (field.empty()) break;
-    if (k < kSlots) m_slots[static_cast<std::size_t>(k)] = field;
-    m_nLastFieldEnd = pos;
+    if (k >= kSlots) break;
+    m_slots[static_cast<std::size_t>(k)] = field;
   }
-}
-
-std::string_view FieldTable::FromField(int n) const {
-  const std::string_view first = (*this)[n];
-  if (first.empty()) return {};
-  const std::size_t begin = static_cast<std::size_t>(first.data() - m_strLine.data());
-  return std::string_view(m_strLine).substr(begin, m_nLastFieldEnd - begin);
 }
 
 }  // namespace kavo

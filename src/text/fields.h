@@ -37,14 +37,9 @@ class FieldTable {
   // Field n, or the empty string when the line has no field n (n may be any slot number).
   std::string_view operator[](int n) const { return m_slots[static_cast<std::size_t>(n)]; }
 
-  // The line's text from the first byte of field n to the last byte of its last field, as
-  // read: inner spaces kept, trailing spaces dropped. Empty when there is no field n.
-  std::string_view FromField(int n) const;
-
  private:
   std::string m_strLine;
   std::array<std::string_view, kSlots> m_slots{};
-  std::size_t m_nLastFieldEnd = 0;  // offset in m_strLine just past the last field
 };
 
 }  // namespace kavo

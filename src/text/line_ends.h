@@ -89,7 +89,7 @@ class LineEnds {
   const char* m_pChunk = nullptr;  // the chunk that m_nLineEnds is of
   std::uint64_t m_nLineEnds = 0;   // bit i for a LF at m_pChunk[i] not handed out yet
   const char* m_pNext;             // the next chunk
-  const char* const m_pEnd;
+  const char* m_pEnd;
 };
 
 }  // namespace kavo

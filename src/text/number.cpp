@@ -16,12 +16,11 @@ namespace {
 using decimal::kPowersOfTen;
 using decimal::kZeros;
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t SkipSpace(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
   return i;
 }
 
@@ -248,18 +247,22 @@ double ReadNumber(std::string_view text, std::size_t& i) {
   return value;
 }
 
-inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
+// Reads the field at or after `pos` as FieldToDouble reads it and moves `pos` past the field;
+// `held` tells whether a number (a digit at least) was read.
+inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteTable& lead,
+                        bool& held) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* p = begin + pos;
   while (p < end && *p == ' ') ++p;
   // Inside a field only the other white space can come before the number: a space would have
   // ended the field.
-  while (p < end && static_cast<unsigned char>(*p - '\t') <= '\r' - '\t') ++p;
+  while (p < end && *p != ' ' && IsCSpace(*p)) ++p;
   double value;
   const char* after = ReadExactNumber(p, begin, end, value);
   std::size_t i = static_cast<std::size_t>((after != nullptr ? after : p) - begin);
   if (after == nullptr) value = ReadAnyNumber(line, i);
+  held = i != static_cast<std::size_t>(p - begin);
   // What was read holds no space and no lead byte, so it lies inside this field; most fields
   // end right there, and for the rest NextField takes the scan on to the field's end.
   if (i < line.size() && line[i] != ' ') NextField(line, i, lead);
@@ -287,13 +290,18 @@ double FieldToDouble(std::string_view text) {
 }
 
 double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {
-  return ReadField(line, pos, lead);
+  bool held;
+  return ReadField(line, pos, lead, held);
 }
 
-void NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByteTable& lead,
+bool NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByteTable& lead,
                          std::span<double> values) {
   // One call for a record's numbers: the reader's constants stay at hand from one to the next.
-  for (double& value : values) value = ReadField(line, pos, lead);
+  bool first;
+  values[0] = ReadField(line, pos, lead, first);
+  bool held;
+  for (double& value : values.subspan(1)) value = ReadField(line, pos, lead, held);
+  return first;
 }
 
 }  // namespace kavo

@@ -13,6 +13,9 @@
 
 namespace kavo {
 
+// The C library's white space in the "C" locale: the space and 0x09 to 0x0D.
+constexpr bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Decimal digits; a number beyond 32 bits wraps around modulo 2^32, sign included.
 std::int32_t FieldToInt(std::string_view text);
 
@@ -26,7 +29,7 @@ double FieldToDouble(std::string_view text);
 // Inline: the pass asks it of every record in a dimension figure.
 inline bool HoldsNumber(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   if (i < text.size() && text[i] == '.') ++i;
   return i < text.size() && text[i] >= '0' && text[i] <= '9';
@@ -36,8 +39,9 @@ inline bool HoldsNumber(std::string_view text) {
 // stands, and `pos` moves past the field as NextField moves it.
 double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead);
 
-// NextFieldToDouble for as many fields in a row as `values` has room for.
-void NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByteTable& lead,
+// NextFieldToDouble for as many fields in a row as `values` has room for (one at least);
+// returns whether the first of them holds a number, as HoldsNumber tells.
+bool NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByteTable& lead,
                          std::span<double> values);
 
 }  // namespace kavo

@@ -4,6 +4,7 @@
 #include "text/fields.h"
 #include "text/line_file.h"
 #include "text/number.h"
+#include "text/record_stream.h"
 
 namespace kavo::preview {
 namespace {
@@ -20,6 +21,19 @@ Point PointAt(const FieldTable& fields, int first) {
   return {FieldToDouble(fields[first]), FieldToDouble(fields[first + 1])};
 }
 
+// The text of a record from its field `first` on, inner blanks kept.
+std::string_view FromField(std::string_view line, int first, const LeadByteTable& lead) {
+  std::size_t pos = 0;
+  for (int n = 0; n < first; ++n) NextField(line, pos, lead);
+  return RestOfFields(line, pos, lead);
+}
+
+// The preview only reads: what the stream would write goes nowhere.
+class DiscardSink final : public ByteSink {
+ public:
+  void Write(const char*, std::size_t) override {}
+};
+
 }  // namespace
 
 Drawing ReadDrawing(std::string_view name) {
@@ -30,10 +44,12 @@ Drawing ReadDrawing(std::string_view name) {
   CDrawingState state(lead);
   FieldTable fields;
 
-  LineReader reader(name);
+  FileSource in(name);
+  DiscardSink out;
+  RecordStream records(in, out);
   std::string_view line;
-  while (reader.ReadLine(line)) {
-    const CDrawingState::RecordKind kind = state.TakeRecord(line);
+  while (records.Next(line)) {
+    const CDrawingState::RecordKind kind = state.TakeRecord(line).kind;
     if (kind == CDrawingState::RecordKind::kHeaderTable) continue;
     fields.Split(line, lead);
     const std::string_view keyword = fields[0];
@@ -51,7 +67,7 @@ Drawing ReadDrawing(std::string_view name) {
       text.anchor = PointAt(fields, 1);
       text.vector = PointAt(fields, 3);
       text.height = state.TextHeight();
-      text.text = fields.FromField(5);
+      text.text = FromField(line, 5, lead);
       text.record = line;
       text.dimension = keyword == "cs" && inMessageBlock;
       drawing.texts.push_back(std::move(text));

@@ -1,0 +1,170 @@
+#include "text/record_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kavo {
+namespace {
+
+constexpr char kEndOfFile = '\x1A';
+
+}  // namespace
+
+std::size_t MemorySource::Read(char* buffer, std::size_t size) {
+  const std::size_t count = std::min(size, m_bytes.size());
+  std::memcpy(buffer, m_bytes.data(), count);
+  m_bytes.remove_prefix(count);
+  return count;
+}
+
+RecordStream::RecordStream(ByteSource& in, ByteSink& out)
+    : m_in(in), m_out(out), m_input(2 * kBlockSize), m_output(kBlockSize) {}
+
+RecordStream::~RecordStream() {
+  try {
+    Flush();
+  } catch (...) {  // reported already, as the failure that left the stream
+  }
+}
+
+bool RecordStream::NextWith(std::string_view& record, const LineStartTable* starts) {
+  Settle();
+  for (;;) {
+    if (m_pNext == m_pWindowEnd && !LoadWindow()) return false;
+    const char* p = m_pNext;
+    if (starts != nullptr) {
+      p = m_lineEnds.SkipToLineToLookAt(p, *starts);
+      m_pNext = p;
+      if (p == m_pWindowEnd) continue;
+    }
+    // The record from p to its LF, or to the end of the window: the input's last line.
+    const char* const lf = m_lineEnds.Next();
+    const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
+    m_record = std::string_view(
+        p, static_cast<std::size_t>((lf != nullptr ? lf - endsInCrLf : m_pWindowEnd) - p));
+    m_pNext = lf != nullptr ? lf + 1 : m_pWindowEnd;
+    m_bSettle = !endsInCrLf;
+    record = m_record;
+    return true;
+  }
+}
+
+void RecordStream::Settle() {
+  if (!m_bSettle) return;
+  m_bSettle = false;
+  Replace(m_record);
+}
+
+void RecordStream::Replace(std::string_view text) {
+  m_bSettle = false;
+  WriteRun(m_pCopyFrom, m_record.data());
+  WriteLine(text);
+  m_pCopyFrom = m_pNext;
+}
+
+void RecordStream::Drop() {
+  m_bSettle = false;
+  WriteRun(m_pCopyFrom, m_record.data());
+  m_pCopyFrom = m_pNext;
+}
+
+void RecordStream::Finish() {
+  Settle();
+  WriteRun(m_pCopyFrom, m_pNext);
+  m_pCopyFrom = m_pNext;
+  Flush();
+}
+
+bool RecordStream::LoadWindow() {
+  // The window's last run goes out before the buffer moves under it.
+  WriteRun(m_pCopyFrom, m_pWindowEnd);
+  m_pCopyFrom = m_pWindowEnd;
+  const char* begin = nullptr;
+  std::size_t length = 0;
+  for (;;) {
+    begin = m_input.data() + m_nBegin;
+    const std::size_t available = m_nEnd - m_nBegin;
+    // The last LF is near the end: look backwards for it, down to the bytes known to hold none.
+    length = available;
+    while (length > m_nScanned && begin[length - 1] != '\n') --length;
+    if (length > m_nScanned) break;
+    m_nScanned = available;
+    if (!Fill()) {  // what is left is the last record, without a line end
+      begin = m_input.data() + m_nBegin;
+      length = m_nEnd - m_nBegin;
+      break;
+    }
+  }
+  m_nBegin += length;
+  m_nScanned = 0;
+  m_lineEnds = LineEnds(begin, begin + length);
+  m_pCopyFrom = m_pNext = begin;
+  m_pWindowEnd = begin + length;
+  return length != 0;
+}
+
+bool RecordStream::Fill() {
+  if (m_bAtEnd) return false;
+  // Keep the bytes not yet in a window; move them to the front, and grow only for a record
+  // longer than a block.
+  if (m_nBegin > 0) {
+    std::memmove(m_input.data(), m_input.data() + m_nBegin, m_nEnd - m_nBegin);
+    m_nEnd -= m_nBegin;
+    m_nBegin = 0;
+  }
+  if (m_input.size() - m_nEnd < kBlockSize) m_input.Grow(m_input.size() * 2, m_nEnd);
+  const std::size_t got = m_in.Read(m_input.data() + m_nEnd, m_input.size() - m_nEnd);
+  if (got == 0) {
+    m_bAtEnd = true;
+    return false;
+  }
+  const void* stop = std::memchr(m_input.data() + m_nEnd, kEndOfFile, got);
+  if (stop != nullptr) {
+    m_nEnd = static_cast<std::size_t>(static_cast<const char*>(stop) - m_input.data());
+    m_bAtEnd = true;
+    return true;
+  }
+  m_nEnd += got;
+  return true;
+}
+
+void RecordStream::WriteRun(const char* begin, const char* end) {
+  const auto size = static_cast<std::size_t>(end - begin);
+  if (size == 0) return;  // before the first window there is no run, not even an address
+  // Below this, a copy into the buffer is cheaper than a write of its own.
+  constexpr std::size_t kStraightOut = 16 * 1024;
+  if (size >= kStraightOut) {
+    Flush();
+    m_out.Write(begin, size);
+    return;
+  }
+  if (m_output.size() - m_nUsed < size) Flush();
+  std::memcpy(m_output.data() + m_nUsed, begin, size);
+  m_nUsed += size;
+}
+
+void RecordStream::WriteLine(std::string_view text) {
+  const std::size_t needed = text.size() + 2;
+  if (m_output.size() - m_nUsed < needed) {
+    Flush();
+    if (needed > m_output.size()) {  // a record longer than a block goes straight out
+      m_out.Write(text.data(), text.size());
+      m_out.Write("\r\n", 2);
+      return;
+    }
+  }
+  char* const out = m_output.data() + m_nUsed;
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
+  m_nUsed += needed;
+}
+
+void RecordStream::Flush() {
+  if (m_nUsed == 0) return;
+  const std::size_t used = m_nUsed;
+  m_nUsed = 0;  // a failed write is not tried again by the destructor
+  m_out.Write(m_output.data(), used);
+}
+
+}  // namespace kavo

@@ -1,0 +1,150 @@
+// The records of a line file, handed to a pass one at a time, and what the pass answers for
+// each written out in order. Every rule about lines lives here:
+//
+// - A record is the bytes up to the next LF; a CR right before that LF belongs to the line end,
+//   any other CR to the record. The byte 0x1A ends the input. A last line without a line end
+//   is a record too; a file that ends with a line end has no extra empty record. Records have
+//   no length limit.
+// - Every record goes out followed by CR LF. A record answered "as read" that already ends in
+//   CR LF is not copied at all: runs of them go out straight from the input buffer, together.
+// - Outside the places that a pass must see every record, it may name the two-byte starts of
+//   the records it cares about (LineStartTable): the others are written as read unseen.
+//
+// Bytes come from a ByteSource and go to a ByteSink, a file's (line_file.h) or memory's, in
+// large blocks through one input and one output buffer, so memory stays flat whatever the
+// size of the input (the input buffer grows only for a record longer than a block).
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "text/line_ends.h"
+
+namespace kavo {
+
+// Where a stream's bytes come from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `size` bytes into `buffer`; 0 at the end. May throw the source's failure.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// Where a stream's bytes go: all of them, or the sink throws its failure.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Write(const char* data, std::size_t size) = 0;
+};
+
+// The bytes of a string in memory.
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
+  std::size_t Read(char* buffer, std::size_t size) override;
+
+ private:
+  std::string_view m_bytes;  // what is left to read
+};
+
+// Appends to a string in memory.
+class MemorySink final : public ByteSink {
+ public:
+  explicit MemorySink(std::string& bytes) : m_bytes(bytes) {}
+  void Write(const char* data, std::size_t size) override { m_bytes.append(data, size); }
+
+ private:
+  std::string& m_bytes;
+};
+
+// A byte buffer that, unlike std::vector, leaves new bytes unset: a stream over a short input
+// costs no filling of a block that it never reaches.
+class ByteBuffer {
+ public:
+  explicit ByteBuffer(std::size_t size)
+      : m_pBytes(std::make_unique_for_overwrite<char[]>(size)), m_nSize(size) {}
+  char* data() { return m_pBytes.get(); }
+  std::size_t size() const { return m_nSize; }
+  // Grows to `size` bytes, keeping the first `keep`.
+  void Grow(std::size_t size, std::size_t keep) {
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    std::memcpy(bytes.get(), m_pBytes.get(), keep);
+    m_pBytes = std::move(bytes);
+    m_nSize = size;
+  }
+
+ private:
+  std::unique_ptr<char[]> m_pBytes;
+  std::size_t m_nSize;
+};
+
+class RecordStream {
+ public:
+  static constexpr std::size_t kBlockSize = 128 * 1024;
+
+  RecordStream(ByteSource& in, ByteSink& out);
+  // A stream left through a failure still writes out what it has buffered, as far as the sink
+  // takes it: the input is read only between windows, after the window's records went to the
+  // buffer, so a failing read loses no record before it. A failure of that write is not
+  // reported again.
+  ~RecordStream();
+  RecordStream(const RecordStream&) = delete;
+  RecordStream& operator=(const RecordStream&) = delete;
+
+  // Answers the record handed out last (as read, unless Replace or Drop answered it) and hands
+  // out the next, without its line end; false at the end of the input. The view stays valid
+  // until the next call of Next or Finish.
+  bool Next(std::string_view& record) { return NextWith(record, nullptr); }
+  // The same, but the records that `starts` rules out by their first two bytes are written as
+  // read without being handed out. A record that does not end in CR LF is always handed out.
+  bool Next(std::string_view& record, const LineStartTable& starts) {
+    return NextWith(record, &starts);
+  }
+
+  // The record handed out last is written as `text` instead. One answer a record at most.
+  void Replace(std::string_view text);
+  // The record handed out last is left out. One answer a record at most.
+  void Drop();
+
+  // Answers the last record and writes out everything; the sink then holds the whole output.
+  // Throws the sink's failure.
+  void Finish();
+
+ private:
+  bool NextWith(std::string_view& record, const LineStartTable* starts);
+  bool LoadWindow();  // the next whole records of the input; false at its end
+  bool Fill();        // reads one more block; false when nothing more can come
+  void Settle();      // writes the last record as read if it still has to be
+  void WriteRun(const char* begin, const char* end);
+  void WriteLine(std::string_view text);
+  void Flush();
+
+  ByteSource& m_in;
+  ByteSink& m_out;
+
+  // The input: [m_nBegin, m_nEnd) of m_input is read and not yet in a window; of it, the first
+  // m_nScanned bytes are known to hold no LF.
+  ByteBuffer m_input;
+  std::size_t m_nBegin = 0;
+  std::size_t m_nEnd = 0;
+  std::size_t m_nScanned = 0;
+  bool m_bAtEnd = false;  // the source (or a 0x1A) has ended
+
+  // The window: whole records of the input buffer, searched for their LFs as they are handed
+  // out. [m_pCopyFrom, m_pNext) is the run of records answered as read with CR LF, not yet
+  // written; m_pRecord is the record handed out last.
+  LineEnds m_lineEnds{nullptr, nullptr};
+  const char* m_pWindowEnd = nullptr;
+  const char* m_pCopyFrom = nullptr;
+  const char* m_pNext = nullptr;
+  std::string_view m_record;
+  bool m_bSettle = false;  // the last record is answered as read and lacks its CR LF
+
+  ByteBuffer m_output;
+  std::size_t m_nUsed = 0;
+};
+
+}  // namespace kavo

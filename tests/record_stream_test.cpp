@@ -1,0 +1,221 @@
+#include "text/record_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kavo {
+namespace {
+
+// A source that hands out at most `piece` bytes a read, so that the stream's blocks end where
+// a case wants them to; it counts what it has handed out.
+class PieceSource final : public ByteSource {
+ public:
+  PieceSource(std::string_view bytes, std::size_t piece) : m_bytes(bytes), m_nPiece(piece) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min({size, m_nPiece, m_bytes.size() - m_nRead});
+    std::copy_n(m_bytes.data() + m_nRead, count, buffer);
+    m_nRead += count;
+    return count;
+  }
+  std::size_t BytesRead() const { return m_nRead; }
+
+ private:
+  std::string_view m_bytes;
+  std::size_t m_nPiece;
+  std::size_t m_nRead = 0;
+};
+
+// The answers of the tests: a record that begins "Rx" is replaced by itself twice (a record
+// longer than a block so makes one longer than the output buffer), one that begins "Dx" is left
+// out, every other is kept as read.
+bool Replaced(std::string_view record) { return record.starts_with("Rx"); }
+bool Dropped(std::string_view record) { return record.starts_with("Dx"); }
+std::string Twice(std::string_view record) { return std::string(record) + std::string(record); }
+
+const LineStartTable kAnswered{"Rx", "Dx"};
+
+struct Streamed {
+  std::string output;
+  std::vector<std::string> handedOut;
+};
+
+// Streams `bytes` through, answering as above, with the line-start table or without it.
+Streamed Stream(std::string_view bytes, std::size_t piece, bool skip) {
+  PieceSource in(bytes, piece);
+  Streamed run;
+  MemorySink out(run.output);
+  RecordStream records(in, out);
+  std::string_view record;
+  while (skip ? records.Next(record, kAnswered) : records.Next(record)) {
+    run.handedOut.emplace_back(record);
+    if (Replaced(record)) records.Replace(Twice(record));
+    if (Dropped(record)) records.Drop();
+  }
+  records.Finish();
+  return run;
+}
+
+// The records of `bytes` by the rules, the slow and obvious way.
+std::vector<std::string> Records(std::string bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  std::vector<std::string> records;
+  std::string record;
+  for (char c : bytes) {
+    if (c == '\n') {
+      if (!record.empty() && record.back() == '\r') record.pop_back();
+      records.push_back(record);
+      record.clear();
+    } else {
+      record += c;
+    }
+  }
+  if (!record.empty()) records.push_back(record);
+  return records;
+}
+
+// What the stream must write for `bytes`, answered as above.
+std::string Expected(const std::string& bytes) {
+  std::string output;
+  for (const std::string& record : Records(bytes)) {
+    if (Dropped(record)) continue;
+    output += Replaced(record) ? Twice(record) : record;
+    output += "\r\n";
+  }
+  return output;
+}
+
+// Every piece size: a byte at a time (every record across reads), a few bytes, whole blocks.
+constexpr std::size_t kPieces[] = {1, 2, 3, 7, 1 << 30};
+
+struct StreamCase {
+  std::string bytes;
+  std::vector<std::string> records;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
+
+class RecordStreamTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(RecordStreamTest, HandsOutTheRecordsAndWritesTheAnswers) {
+  const std::string& bytes = GetParam().bytes;
+  ASSERT_EQ(Records(bytes), GetParam().records);  // the reference agrees with the row
+  for (const std::size_t piece : kPieces) {
+    SCOPED_TRACE(testing::Message() << "pieces of " << piece);
+    const Streamed all = Stream(bytes, piece, false);
+    EXPECT_EQ(all.handedOut, GetParam().records);
+    EXPECT_EQ(all.output, Expected(bytes));
+    // Records that the table rules out go out as read, unseen; the answers are the same.
+    EXPECT_EQ(Stream(bytes, piece, true).output, Expected(bytes));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RecordStreamTest,
+    testing::Values(StreamCase{"", {}}, StreamCase{"a\r\nb\n", {"a", "b"}},
+                    StreamCase{"a\r\nb", {"a", "b"}},  // the last line without a line end
+                    StreamCase{"\n\r\n", {"", ""}},    // empty records count
+                    StreamCase{"a\rb\r\n", {"a\rb"}},  // a lone CR stays in the record
+                    StreamCase{"a\r\r\n", {"a\r"}},    // only the CR right before the LF goes
+                    StreamCase{"a\r", {"a\r"}}, StreamCase{"\r", {"\r"}},
+                    StreamCase{"a\nb\x1A"
+                               "c\nd\n",
+                               {"a", "b"}},  // Ctrl-Z ends the input, in the middle of a run
+                    StreamCase{"\x1A"
+                               "a\n",
+                               {}},
+                    StreamCase{"ab\r\ncd\r\x1A\n", {"ab", "cd\r"}},  // between a CR and its LF
+                    StreamCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+                    // Answers at the start, in the middle and at the end, whatever the line end.
+                    StreamCase{"Rxa\r\nb\r\nDxc\r\nd\r\nRxe", {"Rxa", "b", "Dxc", "d", "Rxe"}},
+                    StreamCase{"Dxa\nRxb\nc\rDxd\r\nDxe", {"Dxa", "Rxb", "c\rDxd", "Dxe"}},
+                    StreamCase{"a\r\nRx\r\nDx\r\n", {"a", "Rx", "Dx"}},
+                    StreamCase{"Rxa\r\nDxb\x1A"
+                               "Rxc\r\n",
+                               {"Rxa", "Dxb"}}));
+
+// Records across reads and blocks, and longer than a block, each kept, replaced or left out.
+TEST(RecordStreamTest, RecordsAcrossBlocksAndLongerThanABlock) {
+  std::mt19937 random(42);
+  std::string bytes;
+  while (bytes.size() < 3'000'000) {
+    const unsigned answer = random() % 6;
+    if (answer == 0) bytes += "Rx";
+    if (answer == 1) bytes += "Dx";
+    const std::size_t length = random() % 5 == 0 ? random() % 400'000 : random() % 100;
+    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
+    const unsigned end = random() % 4;
+    bytes += end == 0 ? "\n" : end == 1 ? "\r\n" : end == 2 ? "\r" : "\r\r\n";
+  }
+  for (const bool skip : {false, true}) {
+    EXPECT_EQ(Stream(bytes, 1 << 30, skip).output, Expected(bytes));
+    EXPECT_EQ(Stream(bytes, 100'003, skip).output, Expected(bytes));
+  }
+  // A CR LF split by the block's edge, and Ctrl-Z deep in the input.
+  std::string edge(RecordStream::kBlockSize - 1, 'x');
+  edge += "\r\nRxnext\n";
+  edge += std::string(300'000, 'y') + "\x1A" + "gone\n";
+  EXPECT_EQ(Stream(edge, 1 << 30, false).output, Expected(edge));
+  // Ctrl-Z in the first read, with more after it than that read took: nothing after it comes
+  // back with a later read.
+  const std::string early = "first\r\n\x1A" + std::string(1024 * 1024, 'z') + "\r\n";
+  EXPECT_EQ(Stream(early, 1 << 30, false).output, "first\r\n");
+}
+
+// Records are handed out as the input comes, not once it has all been read: the stream reads
+// at most a block or two ahead of the record it hands out, so memory stays flat.
+TEST(RecordStreamTest, ReadsOnlyABlockOrTwoAhead) {
+  std::string bytes;
+  while (bytes.size() < 4'000'000) bytes += "0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
+  PieceSource in(bytes, 1 << 30);
+  std::string output;
+  MemorySink out(output);
+  RecordStream records(in, out);
+  std::string_view record;
+  std::size_t offset = 0;
+  std::size_t mostAhead = 0;
+  while (records.Next(record)) {
+    mostAhead = std::max(mostAhead, in.BytesRead() - offset);
+    offset += record.size() + 2;
+  }
+  records.Finish();
+  EXPECT_EQ(output, bytes);
+  EXPECT_LE(mostAhead, 2 * RecordStream::kBlockSize);
+}
+
+// A read that fails loses no record before it: what the stream holds goes out as it is left.
+TEST(RecordStreamTest, FailingReadKeepsTheRecordsBeforeIt) {
+  class FailingSource final : public ByteSource {
+   public:
+    std::size_t Read(char* buffer, std::size_t) override {
+      if (m_bRead) throw FileError{"/full/path/moto.bat"};
+      m_bRead = true;
+      std::copy_n("a\r\nRxb\r\nc", 9, buffer);
+      return 9;
+    }
+
+   private:
+    bool m_bRead = false;
+  } in;
+  std::string output;
+  MemorySink out(output);
+  EXPECT_THROW(
+      {
+        RecordStream records(in, out);
+        std::string_view record;
+        while (records.Next(record)) {
+          if (Replaced(record)) records.Replace(Twice(record));
+        }
+      },
+      FileError);
+  EXPECT_EQ(output, "a\r\nRxbRxb\r\n");
+}
+
+}  // namespace
+}  // namespace kavo
