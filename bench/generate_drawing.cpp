@@ -1,6 +1,6 @@
 // Writes a seeded, reproducible drawing ("temp.txt") of about a given size for the benchmarks.
 //
-//   generate_drawing ordinary|dimensions BYTES SEED OUTPUT
+//   generate_drawing ordinary|dimensions BYTES SEED OUTPUT [DIGITS]
 //
 // ordinary:   header tables, then lines, circles, texts outside message blocks and layer
 //             records only: every record is copied as it is.
@@ -9,8 +9,11 @@
 //             vector runs along its line and each line is at most 2000 long, so every text is
 //             moved in modes /M2, /M3 and /M4 with a limit of 2000 or more.
 //
+// Coordinates are written with at most DIGITS significant digits (15, as the CAD program
+// writes them, unless given; 17 for a program that writes every digit a double may need).
 // Numbers are made as decimal text from integers, so the same seed gives the same bytes on
 // every machine. Lines end in CR LF, as the drawing program writes them.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,13 +42,15 @@ class Random {
   std::uint64_t m_state;
 };
 
-// Coordinates are fixed-point numbers with 11 decimals, so sums stay exact.
-constexpr std::int64_t kUnit = 100'000'000'000;  // 1.0
-constexpr int kDecimals = 11;
+// Coordinates are fixed-point numbers with 12 decimals, so sums stay exact.
+constexpr std::int64_t kUnit = 1'000'000'000'000;  // 1.0
+constexpr int kDecimals = 12;
 
 class Writer {
  public:
-  explicit Writer(std::FILE* file) : m_file(file) { m_buffer.reserve(1 << 20); }
+  Writer(std::FILE* file, int digits) : m_file(file), m_nDigits(digits) {
+    m_buffer.reserve(1 << 20);
+  }
   ~Writer() { Flush(); }
   Writer& operator<<(std::string_view text) {
     m_buffer.append(text);
@@ -55,13 +60,18 @@ class Writer {
     m_buffer += c;
     return *this;
   }
-  // A fixed-point number as the drawing program writes it: trailing zeros and a bare "."
-  // dropped.
+  // A fixed-point number as the drawing program writes it: rounded to the significant digits,
+  // trailing zeros and a bare "." dropped.
   Writer& Fixed(std::int64_t value) {
     if (value < 0) {
       m_buffer += '-';
       value = -value;
     }
+    int wholeDigits = 0;
+    for (std::int64_t whole = value / kUnit; whole != 0; whole /= 10) ++wholeDigits;
+    std::int64_t step = 1;  // the last decimal kept, in units
+    for (int cut = kDecimals - std::max(m_nDigits - wholeDigits, 0); cut > 0; --cut) step *= 10;
+    value = (value + step / 2) / step * step;
     Whole(value / kUnit);
     std::int64_t fraction = value % kUnit;
     if (fraction != 0) {
@@ -106,6 +116,7 @@ class Writer {
   }
 
   std::FILE* m_file;
+  int m_nDigits;
   std::string m_buffer;
   std::uint64_t m_written = 0;
 };
@@ -238,11 +249,13 @@ void Dimension(Writer& out, Random& random) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5 ||
+  if ((argc != 5 && argc != 6) ||
       (std::strcmp(argv[1], "ordinary") != 0 && std::strcmp(argv[1], "dimensions") != 0)) {
-    std::fprintf(stderr, "usage: generate_drawing ordinary|dimensions BYTES SEED OUTPUT\n");
+    std::fprintf(stderr,
+                 "usage: generate_drawing ordinary|dimensions BYTES SEED OUTPUT [DIGITS]\n");
     return 2;
   }
+  const int digits = argc == 6 ? std::atoi(argv[5]) : 15;
   const bool dimensions = std::strcmp(argv[1], "dimensions") == 0;
   const std::uint64_t size = std::strtoull(argv[2], nullptr, 10);
   Random random(std::strtoull(argv[3], nullptr, 10));
@@ -252,7 +265,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    Writer out(file);
+    Writer out(file, digits);
     Header(out);
     while (out.Written() < size) {
       if (dimensions) {

@@ -2,7 +2,7 @@
 """Times kavom against a plain block copy on the same drawing, run after run, and prints a table.
 
     measure.py --kavom PATH --runs N --startup-runs N [--mode /M4 --setting /L2000]
-               NAME=FOLDER ...
+               [--micro-bench PATH] NAME=FOLDER ...
 
 Each FOLDER holds a "temp.txt". In it, kavom (writing "jwc_temp.txt") and
 "dd if=temp.txt of=out.txt bs=128k" take turns: one warm-up run of each, then N timed runs of
@@ -11,9 +11,16 @@ each run, so neither pays for truncating the other's file. Times are whole-proce
 (spawn to exit); medians are printed. Peak RSS comes from two more runs of each under
 /usr/bin/time: a child spawned by this script would count the script's own memory, which the
 kernel charges to the child up to its exec.
+
+With --micro-bench, a drawing whose name begins "dimensions" is also set against its work
+floor: the copy's time plus, for each dimension (each "msg" record), 8 numbers read at the
+speed of std::from_chars and 4 written at the speed of our writer on a drawing's values, both
+measured by the micro-benchmarks (BM_StdFromChars, BM_FormatG15Drawing) in the same run. A
+filter that reads and writes those numbers at those speeds cannot do the job in less.
 """
 
 import argparse
+import json
 import os
 import statistics
 import subprocess
@@ -79,6 +86,29 @@ def measure(folder, kavom_argv, runs):
     }
 
 
+def nanoseconds_per_item(micro_bench, name):
+    """The median time of one item of the micro-benchmark `name`, in nanoseconds."""
+    result = subprocess.run(
+        [micro_bench, f"--benchmark_filter=^{name}$", "--benchmark_repetitions=5",
+         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+        check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    for row in json.loads(result.stdout)["benchmarks"]:
+        if row.get("aggregate_name") == "median":
+            return 1e9 / row["items_per_second"]
+    sys.exit(f"no median for {name}")
+
+
+def dimensions_in(path):
+    """The dimensions of a generated drawing: its "msg" records."""
+    count = 0
+    tail = b""
+    with open(path, "rb") as drawing:
+        while block := drawing.read(1 << 24):
+            count += (tail + block).count(b"\nmsg\r\n")
+            tail = block[-5:]  # a record cut by the block's edge is counted with the next
+    return count
+
+
 def mib(kib):
     return f"{kib / 1024:.2f}"
 
@@ -90,9 +120,20 @@ def main():
     parser.add_argument("--startup-runs", type=int, default=200)
     parser.add_argument("--mode", default="/M4")
     parser.add_argument("--setting", default="/L2000")
+    parser.add_argument("--micro-bench", help="kavo_micro_bench, for the work floor")
     parser.add_argument("drawings", nargs="+", help="NAME=FOLDER; NAME 'startup' is timed apart")
     args = parser.parse_args()
     kavom_argv = [os.path.abspath(args.kavom), args.mode, args.setting]
+
+    # Per dimension at the best measured speeds: 8 numbers read, 4 written.
+    dimension_ns = None
+    if args.micro_bench:
+        read_ns = nanoseconds_per_item(args.micro_bench, "BM_StdFromChars")
+        write_ns = nanoseconds_per_item(args.micro_bench, "BM_FormatG15Drawing")
+        dimension_ns = 8 * read_ns + 4 * write_ns
+        print(f"work floor: a number read in {read_ns:.1f} ns (std::from_chars), written in "
+              f"{write_ns:.1f} ns (FormatG15): {dimension_ns:.0f} ns a dimension")
+        print()
 
     results = []
     for drawing in args.drawings:
@@ -101,19 +142,25 @@ def main():
         result = measure(os.path.abspath(folder), kavom_argv, runs)
         result["name"] = name
         result["runs"] = runs
+        if dimension_ns and name.startswith("dimensions"):
+            result["dimensions"] = dimensions_in(os.path.join(folder, "temp.txt"))
+            result["floor"] = result["copy"] + result["dimensions"] * dimension_ns / 1e9
         results.append(result)
         print(f"measured {name}", file=sys.stderr, flush=True)
 
     print(f"kavom {' '.join(kavom_argv[1:])} vs dd bs=128k; medians of the runs after a warm-up")
     print()
     print("| drawing | size (MB) | runs | kavom (s) | copy (s) | kavom MB/s | copy MB/s "
-          "| ratio to copy | kavom peak RSS (MiB) | copy peak RSS (MiB) |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| ratio to copy | work floor (s) | ratio to work floor "
+          "| kavom peak RSS (MiB) | copy peak RSS (MiB) |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for r in results:
         size_mb = r["size"] / 1e6
+        floor = f"{r['floor']:.4f} | {r['kavom'] / r['floor']:.2f}" if "floor" in r else " | "
         print(f"| {r['name']} | {size_mb:.1f} | {r['runs']} | {r['kavom']:.4f} | {r['copy']:.4f} "
               f"| {size_mb / r['kavom']:.0f} | {size_mb / r['copy']:.0f} "
-              f"| {r['kavom'] / r['copy']:.2f} | {mib(r['kavom_rss'])} | {mib(r['copy_rss'])} |")
+              f"| {r['kavom'] / r['copy']:.2f} | {floor} "
+              f"| {mib(r['kavom_rss'])} | {mib(r['copy_rss'])} |")
 
     # Linearity: each drawing against the one of the same kind ten times smaller.
     by_name = {r["name"]: r for r in results}

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Generates the benchmark drawings and times kavom against a plain dd copy on each.
+# Generates the benchmark drawings and times kavom against a plain dd copy on each, and the
+# dimension-heavy ones against the work floor too: the copy plus what each dimension's numbers
+# cost at the best speed measured for them in this run (bench/measure.py says how).
 #
 #   bench/run.sh                 all sizes: 10MB 100MB 1GB, 5 runs each after a warm-up
 #   SIZES="10MB 100MB" RUNS=9 bench/run.sh
@@ -18,7 +20,7 @@ SEED=${SEED:-20261215}
 
 scripts/require-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3 coreutils time
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target kavom generate_drawing >/dev/null
+cmake --build --preset bench --target kavom generate_drawing kavo_micro_bench >/dev/null
 KAVOM=${KAVOM:-build/bench/kavom}
 generate=build/bench/bench/generate_drawing
 
@@ -30,18 +32,21 @@ bytes_of() {
   esac
 }
 
+# Each drawing: its name, the generator's kind and the significant digits of its coordinates
+# (15 as the CAD program writes them; 17, every digit a double may need).
 drawings=()
-for kind in ordinary dimensions; do
+for drawing in ordinary:ordinary:15 dimensions:dimensions:15 dimensions17:dimensions:17; do
+  IFS=: read -r name kind digits <<<"$drawing"
   for size in $SIZES; do
-    folder="$BENCH_DIR/$kind-$size"
+    folder="$BENCH_DIR/$name-$size"
     mkdir -p "$folder"
-    stamp="$kind $(bytes_of "$size") $SEED"
+    stamp="$kind $(bytes_of "$size") $SEED $digits"
     if [ ! -f "$folder/temp.txt" ] || [ "$(cat "$folder/stamp" 2>/dev/null)" != "$stamp" ]; then
       echo "generating $folder/temp.txt" >&2
-      "$generate" "$kind" "$(bytes_of "$size")" "$SEED" "$folder/temp.txt"
+      "$generate" "$kind" "$(bytes_of "$size")" "$SEED" "$folder/temp.txt" "$digits"
       echo "$stamp" >"$folder/stamp"
     fi
-    drawings+=("$kind-$size=$folder")
+    drawings+=("$name-$size=$folder")
   done
 done
 mkdir -p "$BENCH_DIR/startup"
@@ -49,4 +54,5 @@ head -n 10 examples/temp.txt >"$BENCH_DIR/startup/temp.txt"
 
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 bench/measure.py --kavom "$KAVOM" --runs "$RUNS" --startup-runs "$STARTUP_RUNS" \
+  --micro-bench build/bench/bench/kavo_micro_bench \
   startup="$BENCH_DIR/startup" "${drawings[@]}"

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "test_util.h"
 #include "text/fields.h"
@@ -186,6 +187,35 @@ TEST(FieldToDoubleTest, MatchesStrtodOnRandomCoordinates) {
     const int precision = static_cast<int>(random() % 21);
     std::snprintf(text, sizeof text, "%.*f", precision, coordinate(random));
     EXPECT_EQ(FieldToDouble(text), std::strtod(text, nullptr)) << text;
+  }
+}
+
+// Digits worth more than 2^53, up to 19 of them, with the point at every place: the reading
+// that rounds a 128-bit product. Ties and the digits just around them are the hard cases.
+TEST(FieldToDoubleTest, MatchesStrtodOnLongDigitStrings) {
+  std::mt19937_64 random(2026);
+  std::vector<std::string> digitStrings = {
+      "9007199254740993",     // 2^53 + 1: a tie, to even (down)
+      "9007199254740995",     // 2^53 + 3: a tie, to even (up)
+      "9007199254740993000",  // the same ties times 1000
+      "18014398509481985",    // 2^54 + 1, below the tie
+      "18014398509481986",    // 2^54 + 2: a tie, to even
+      "9999999999999999999",  // the largest 19 digits
+      "1000000000000000001",
+      "9007199254740992",  // 2^53 itself, the exact way
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t low = 9'007'199'254'740'993u;  // just past 2^53
+    const std::uint64_t digits = low + random() % (10'000'000'000'000'000'000u - low);
+    digitStrings.push_back(std::to_string(digits));
+  }
+  for (const std::string& digits : digitStrings) {
+    for (std::size_t point = 0; point <= digits.size(); ++point) {
+      for (const char* sign : {"", "-"}) {
+        const std::string text = sign + digits.substr(0, point) + "." + digits.substr(point);
+        ASSERT_EQ(FieldToDouble(text), std::strtod(text.c_str(), nullptr)) << text;
+      }
+    }
   }
 }
 

@@ -55,7 +55,8 @@ bool IsOverflow(std::string_view mantissa, long long exponent) {
 
 // Reads any number that starts at `text[i]` (sign, mantissa, exponent; no white space) and
 // moves `i` past it; leaves `i` where it was, and gives 0, when no digit comes. The general
-// way, for what ReadExactNumber leaves: more than 19 digits, beyond 2^53, or scaled past 10^22.
+// way, for what ReadExactNumber leaves: more than 19 digits, or an exponent with digits worth
+// more than 2^53 or a scale past 10^22.
 double ReadAnyNumber(std::string_view text, std::size_t& i) {
   const std::size_t start = i;
   bool negative = false;
@@ -166,6 +167,72 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
+// A 128-bit number as two words.
+struct Wide {
+  std::uint64_t high, low;
+};
+
+// 5^-k for k = 0 to 19, as 128-bit fractions scaled into [2^127, 2^128): for k > 0 the value
+// cut after 128 bits, plus one in the last bit (the tables of the Eisel-Lemire algorithm).
+constexpr Wide kInverseFifthPowers[] = {
+    {0x8000000000000000, 0x0000000000000000}, {0xCCCCCCCCCCCCCCCC, 0xCCCCCCCCCCCCCCCD},
+    {0xA3D70A3D70A3D70A, 0x3D70A3D70A3D70A4}, {0x83126E978D4FDF3B, 0x645A1CAC083126EA},
+    {0xD1B71758E219652B, 0xD3C36113404EA4A9}, {0xA7C5AC471B478423, 0x0FCF80DC33721D54},
+    {0x8637BD05AF6C69B5, 0xA63F9A49C2C1B110}, {0xD6BF94D5E57A42BC, 0x3D32907604691B4D},
+    {0xABCC77118461CEFC, 0xFDC20D2B36BA7C3E}, {0x89705F4136B4A597, 0x31680A88F8953031},
+    {0xDBE6FECEBDEDD5BE, 0xB573440E5A884D1C}, {0xAFEBFF0BCB24AAFE, 0xF78F69A51539D749},
+    {0x8CBCCC096F5088CB, 0xF93F87B7442E45D4}, {0xE12E13424BB40E13, 0x2865A5F206B06FBA},
+    {0xB424DC35095CD80F, 0x538484C19EF38C95}, {0x901D7CF73AB0ACD9, 0x0F9D37014BF60A11},
+    {0xE69594BEC44DE15B, 0x4C2EBE687989A9B4}, {0xB877AA3236A4B449, 0x09BEFEB9FAD487C3},
+    {0x9392EE8E921D5D07, 0x3AFF322E62439FD0}, {0xEC1E4A7DB69561A5, 0x2B31E9E3D06C32E6},
+};
+
+// The whole product of two words, from their 32-bit halves, so that 32-bit builds have it too.
+inline Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32;
+  const std::uint64_t bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
+  const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
+  const std::uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
+  // Below 3 * 2^32: no carry is lost.
+  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
+  return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+          middle << 32 | (lowLow & 0xFFFFFFFF)};
+}
+
+// `digits` / 10^k, correctly rounded (to even at a tie), for digits from 1 to 2^64 - 1 and k
+// from 0 to 19: the numbers of 16 to 19 digits that the exact division cannot take. This is
+// the Eisel-Lemire algorithm for these powers: the digits times 5^-k to 128 bits, which decides
+// the rounding for every value of this range, then scaled by 2^-k in the exponent.
+[[gnu::noinline]] double DivideByPowerOfTen(std::uint64_t digits, int k) {
+  const int leadingZeros = std::countl_zero(digits);
+  const std::uint64_t w = digits << leadingZeros;
+  const Wide& power = kInverseFifthPowers[k];
+  Wide product = Multiply(w, power.high);
+  // The 55 bits wanted are certain unless the 9 below them are all ones: add the low word's.
+  if ((product.high & 0x1FF) == 0x1FF) {
+    const std::uint64_t carry = Multiply(w, power.low).high;
+    product.low += carry;
+    if (product.low < carry) ++product.high;
+  }
+  const int upperBit = static_cast<int>(product.high >> 63);
+  const int shift = upperBit + 9;
+  std::uint64_t mantissa = product.high >> shift;
+  // floor(log2(10^-k)) + 63 from a fixed-point log2(10), plus the double's exponent bias.
+  int exponent = ((-217706 * k) >> 16) + 63 + upperBit - leadingZeros + 1023;
+  // A value halfway between two doubles is exact, so only 10^0 to 10^-4 can give one: then
+  // round to even, not up.
+  if (product.low <= 1 && k <= 4 && (mantissa & 3) == 1 && mantissa << shift == product.high) {
+    mantissa &= ~std::uint64_t{1};
+  }
+  mantissa = (mantissa + (mantissa & 1)) >> 1;
+  if (mantissa >= std::uint64_t{2} << 52) {  // rounded up to the next power of two
+    mantissa = std::uint64_t{1} << 52;
+    ++exponent;
+  }
+  mantissa &= ~(std::uint64_t{1} << 52);
+  return std::bit_cast<double>(mantissa | static_cast<std::uint64_t>(exponent) << 52);
+}
+
 // The value of a number with an exponent and where its text ends; `end` is nullptr for one
 // that the exact way leaves to the general reader.
 struct Scaled {
@@ -197,10 +264,11 @@ struct Scaled {
 }
 
 // The numbers drawings are made of, such as -20981.3591024616 or 1.5e-005: [sign] digits
-// [. digits] [exponent], 19 digits at most, worth at most 2^53, scaled by at most 10^22 either
-// way. Then the value is one correctly rounded operation on two exact doubles (Clinger's fast
-// path), read up to eight digits a turn. Gives nullptr for any other number, which the general
-// reader then takes; gives `p` itself, and 0, without digits.
+// [. digits] [exponent], 19 digits at most, read up to eight digits a turn. Digits worth at
+// most 2^53 and scaled by at most 10^22 either way take one correctly rounded operation on two
+// exact doubles (Clinger's fast path); more digits without an exponent, DivideByPowerOfTen.
+// Gives nullptr for any other number, which the general reader then takes; gives `p` itself,
+// and 0, without digits.
 inline const char* ReadExactNumber(const char* p, const char* begin, const char* end,
                                    double& value) {
   const char* q = p < end && (*p == '-' || *p == '+') ? p + 1 : p;
@@ -223,14 +291,17 @@ inline const char* ReadExactNumber(const char* p, const char* begin, const char*
     value = 0.0;
     return p;
   }
-  if (digitCount > 19 || digits > kExactLimit) return nullptr;
+  if (digitCount > 19) return nullptr;
   if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) {
+    if (digits > kExactLimit) return nullptr;
     const Scaled scaled = ScaleByExponent(q, end, digits, fractionDigits);
     if (scaled.end == nullptr) return nullptr;
     q = scaled.end;
     value = scaled.value;
-  } else {
+  } else if (digits <= kExactLimit) {
     value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+  } else {
+    value = DivideByPowerOfTen(digits, static_cast<int>(fractionDigits));
   }
   if (*p == '-') value = -value;
   return q;

@@ -27,26 +27,13 @@ RecordStream::~RecordStream() {
   }
 }
 
-bool RecordStream::NextWith(std::string_view& record, const LineStartTable* starts) {
-  Settle();
-  for (;;) {
-    if (m_pNext == m_pWindowEnd && !LoadWindow()) return false;
-    const char* p = m_pNext;
-    if (starts != nullptr) {
-      p = m_lineEnds.SkipToLineToLookAt(p, *starts);
-      m_pNext = p;
-      if (p == m_pWindowEnd) continue;
-    }
-    // The record from p to its LF, or to the end of the window: the input's last line.
-    const char* const lf = m_lineEnds.Next();
-    const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
-    m_record = std::string_view(
-        p, static_cast<std::size_t>((lf != nullptr ? lf - endsInCrLf : m_pWindowEnd) - p));
-    m_pNext = lf != nullptr ? lf + 1 : m_pWindowEnd;
-    m_bSettle = !endsInCrLf;
-    record = m_record;
-    return true;
-  }
+bool RecordStream::NextWindow(std::string_view& record, const LineStartTable* starts) {
+  do {
+    if (!LoadWindow()) return false;
+    if (starts != nullptr) m_pNext = m_lineEnds.SkipToLineToLookAt(m_pNext, *starts);
+  } while (m_pNext == m_pWindowEnd);
+  HandOut(record);
+  return true;
 }
 
 void RecordStream::Settle() {

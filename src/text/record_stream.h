@@ -114,7 +114,29 @@ class RecordStream {
   void Finish();
 
  private:
-  bool NextWith(std::string_view& record, const LineStartTable* starts);
+  // Inline: the pass calls it for every record it looks at, and a call would cost it more
+  // than the step itself on a dimension-heavy drawing.
+  bool NextWith(std::string_view& record, const LineStartTable* starts) {
+    if (m_bSettle) Settle();
+    if (starts != nullptr) m_pNext = m_lineEnds.SkipToLineToLookAt(m_pNext, *starts);
+    if (m_pNext == m_pWindowEnd) return NextWindow(record, starts);
+    HandOut(record);
+    return true;
+  }
+  // Hands out the record at m_pNext, which the window holds.
+  void HandOut(std::string_view& record) {
+    const char* const p = m_pNext;
+    // To its LF, or to the end of the window: the input's last line.
+    const char* const lf = m_lineEnds.Next();
+    const bool endsInCrLf = lf != nullptr && lf != p && lf[-1] == '\r';
+    const char* const end = lf != nullptr ? lf - endsInCrLf : m_pWindowEnd;
+    m_record = std::string_view(p, static_cast<std::size_t>(end - p));
+    m_pNext = lf != nullptr ? lf + 1 : m_pWindowEnd;
+    m_bSettle = !endsInCrLf;
+    record = m_record;
+  }
+  // NextWith past the end of the window.
+  bool NextWindow(std::string_view& record, const LineStartTable* starts);
   bool LoadWindow();  // the next whole records of the input; false at its end
   bool Fill();        // reads one more block; false when nothing more can come
   void Settle();      // writes the last record as read if it still has to be
