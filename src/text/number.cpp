@@ -303,7 +303,9 @@ inline const char* ReadExactNumber(const char* p, const char* begin, const char*
   } else {
     value = DivideByPowerOfTen(digits, static_cast<int>(fractionDigits));
   }
-  if (*p == '-') value = -value;
+  // The sign is as likely as not: set without a branch that would guess it.
+  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) |
+                                std::uint64_t{*p == '-'} << 63);
   return q;
 }
 

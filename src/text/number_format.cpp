@@ -138,8 +138,10 @@ std::size_t FormatFixed(double value, char* buffer) {
   }
   if (exponent < -4 || exponent > 14) return 0;
 
+  // The sign is as likely as not: written without a branch that would guess it.
   char* out = buffer;
-  if (bits >> 63) *out++ = '-';
+  *out = '-';
+  out += bits >> 63;
   return static_cast<std::size_t>(WriteFixed(digits, exponent, out) - buffer);
 }
 
@@ -155,7 +157,8 @@ std::size_t FormatSmallWhole(double value, char* buffer) {
     return 1;
   }
   char* out = buffer;
-  if (value < 0) *out++ = '-';
+  *out = '-';
+  out += value < 0;
   // The leading '0's of the eight digits are the word's low bytes: shifted out.
   const std::uint64_t digits = EightDigits(whole);
   const int leading = std::countr_zero(digits ^ kZeros) / 8;
