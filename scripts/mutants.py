@@ -14,6 +14,7 @@ that do not compile are counted apart and not in M).
     scripts/mutants.py -n 200 --seed 7 --copy     # in a copy of HEAD: keep editing meanwhile
     scripts/mutants.py --only src/text/number.cpp:41:16   # the mutants at one place again
     scripts/mutants.py --list                     # how many mutants each file has
+    scripts/mutants.py -n 40 --in src/text/record_stream.cpp   # a sample of one file
     scripts/mutants.py -n 60 --seed 3 --windows   # the Windows layers, under Wine
 
 The core is every source under src/ that the release build compiles, and the headers beside
@@ -393,6 +394,8 @@ def main():
     parser.add_argument("--only", action="append", default=[], metavar="PATH:LINE[:COLUMN]",
                         help="run the mutants of this line or place instead of a sample "
                              "(repeatable)")
+    parser.add_argument("--in", dest="within", action="append", default=[], metavar="PATH",
+                        help="sample only the mutants of this file (repeatable)")
     parser.add_argument("--windows", action="store_true",
                         help="mutate the Windows layers; build and test the windows64 preset")
     parser.add_argument("--list", action="store_true", help="count the mutants of each file")
@@ -413,6 +416,11 @@ def main():
             configure_and_build(tree, options.preset)
         files = mutated_files(tree, build_dir, options.windows)
         sources = {path: open(os.path.join(tree, path)).read() for path in files}
+        if options.within:
+            unknown = sorted(set(options.within) - set(files))
+            if unknown:
+                sys.exit("not among the files to mutate: " + ", ".join(unknown))
+            files = [path for path in files if path in options.within]
         everything = [m for path in files for m in mutants_of(path, sources[path])]
         if options.list:
             for path in files:
