@@ -146,7 +146,13 @@ INSTANTIATE_TEST_SUITE_P(ExactLimits, FieldToDoubleTest,
                                          DoubleCase{"1.5D-22", 1.5e-22},
                                          DoubleCase{"-12.5e023", -12.5e23},
                                          DoubleCase{"1e-022", 1e-22}, DoubleCase{"1e0001", 10},
-                                         DoubleCase{"1e-0001", 0.1}));
+                                         DoubleCase{"1e-0001", 0.1},
+                                         // A mantissa of one digit and a point, general way.
+                                         DoubleCase{"5.e30", 5e30}, DoubleCase{".5e30", 5e29},
+                                         DoubleCase{"1.e-30", 1e-30},
+                                         // Out of range behind leading zeros of the exponent.
+                                         DoubleCase{"1e0400", kInf}, DoubleCase{"1e-0400", 0.0},
+                                         DoubleCase{"-1e0400", -kInf}));
 
 TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string digits(10000, '9');
@@ -224,8 +230,14 @@ TEST(FieldToDoubleTest, MatchesStrtodOnLongDigitStrings) {
 // the end of a heap block (which the sanitizer build sees).
 TEST(FieldToDoubleTest, ReadsNumbersEndingTheText) {
   const LeadByteTable lead = Cp932LeadBytes();
-  const std::string shapes[] = {"98765432109876543210", "-1234567890.123456789",
-                                "0.00000000000000000000123", "+4.50000000000000000000"};
+  const std::string shapes[] = {"98765432109876543210",
+                                "-1234567890.123456789",
+                                "0.00000000000000000000123",
+                                "+4.50000000000000000000",
+                                "-1.5e-005",
+                                "7306.25E+022",
+                                "9007199254740993e-4",
+                                "1.e-0400"};
   for (const std::string& shape : shapes) {
     for (std::size_t length = 1; length <= shape.size(); ++length) {
       const std::string number = shape.substr(0, length);

@@ -14,14 +14,17 @@ namespace kavo {
 namespace {
 
 // A source that hands out at most `piece` bytes a read, so that the stream's blocks end where
-// a case wants them to; it counts what it has handed out.
+// a case wants them to; it counts what it has handed out. Once it has said it has ended, it
+// must not be read again: a terminal or a file still being written could hand out more.
 class PieceSource final : public ByteSource {
  public:
   PieceSource(std::string_view bytes, std::size_t piece) : m_bytes(bytes), m_nPiece(piece) {}
   std::size_t Read(char* buffer, std::size_t size) override {
+    EXPECT_FALSE(m_bEnded) << "read again after its end";
     const std::size_t count = std::min({size, m_nPiece, m_bytes.size() - m_nRead});
     std::copy_n(m_bytes.data() + m_nRead, count, buffer);
     m_nRead += count;
+    m_bEnded = count == 0;
     return count;
   }
   std::size_t BytesRead() const { return m_nRead; }
@@ -30,6 +33,7 @@ class PieceSource final : public ByteSource {
   std::string_view m_bytes;
   std::size_t m_nPiece;
   std::size_t m_nRead = 0;
+  bool m_bEnded = false;
 };
 
 // The answers of the tests: a record that begins "Rx" is replaced by itself twice (a record

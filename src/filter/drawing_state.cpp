@@ -56,8 +56,8 @@ constexpr bool Names(const Keyword& keyword, std::string_view rest) {
 
 // The kind of the first keyword of kKeywords that names the field 0 of `rest`: the tests of
 // Names, one keyword after the other, written out by the compiler (a fold over the table's
-// indices), so that each word's bytes are constants. A loop over the table costs 7 % more
-// instructions on a dimension-heavy drawing.
+// indices), so that each word's bytes are constants, which a loop over the table would read
+// from memory for every record.
 template <std::size_t... I>
 Keyword::Kind KeywordOf(std::string_view rest, std::index_sequence<I...>) {
   Keyword::Kind kind = Keyword::Kind::kNone;
@@ -71,8 +71,7 @@ Keyword::Kind KeywordOf(std::string_view rest) {
 
 }  // namespace
 
-// Inline, like the rest of the record's look: a call each costs 1 % on a dimension-heavy
-// drawing.
+// Inline, like the rest of the record's look: each is a step of the one scan of a record.
 inline void CDrawingState::TakeScales(std::string_view line) {
   // Decimal: a drawing drawn larger than life has a scale below 1.
   m_strField.Split(line, m_leadBytes);
@@ -81,9 +80,11 @@ inline void CDrawingState::TakeScales(std::string_view line) {
   }
 }
 
-inline void CDrawingState::TakeSizes(int kind, std::string_view line) {
+inline void CDrawingState::TakeHeights(std::string_view line) {
   m_strField.Split(line, m_leadBytes);
-  for (int c = 1; c < kTextClasses; ++c) CharSize(kind, c) = FieldToDouble(m_strField[c]);
+  for (int c = 1; c < kTextClasses; ++c) {
+    m_dHeight[static_cast<std::size_t>(c)] = FieldToDouble(m_strField[c]);
+  }
 }
 
 inline void CDrawingState::TakeLayerGroup(std::string_view line, std::size_t pos) {
@@ -99,11 +100,9 @@ inline void CDrawingState::TakeTextClass(std::string_view line, std::size_t pos)
   const std::int32_t textClass = FieldToInt(keyword.substr(2));
   if (textClass < 0 || textClass >= kTextClasses) return;
   m_nTextClass = textClass;
-  if (textClass == 0) {
+  if (textClass == 0) {  // the free size: width, height, spacing
     m_strField.Split(line, m_leadBytes);
-    CharSize(kWidth, 0) = FieldToDouble(m_strField[1]);
-    CharSize(kHeight, 0) = FieldToDouble(m_strField[2]);
-    CharSize(kSpacing, 0) = FieldToDouble(m_strField[3]);
+    m_dHeight[0] = FieldToDouble(m_strField[2]);
   }
 }
 
@@ -147,13 +146,9 @@ CDrawingState::Record CDrawingState::TakeRecord(std::string_view line) {
       TakeScales(line);
       return {RecordKind::kHeaderTable, {}};
     case Keyword::kHeights:
-      TakeSizes(kHeight, line);
+      TakeHeights(line);
       return {RecordKind::kHeaderTable, {}};
-    case Keyword::kWidths:
-      TakeSizes(kWidth, line);
-      return {RecordKind::kHeaderTable, {}};
-    case Keyword::kSpacings:
-      TakeSizes(kSpacing, line);
+    case Keyword::kUnusedSizes:
       return {RecordKind::kHeaderTable, {}};
     case Keyword::kLayerGroup:
       TakeLayerGroup(line, pos);

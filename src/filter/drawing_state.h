@@ -1,14 +1,16 @@
-// What the records of the drawing data set, fed record by record: the scale and size tables,
+// What the records of the drawing data set, fed record by record: the scale and height tables,
 // the layer group and text class, the message block and its dimension line.
 //
 // The records (a line each; field 0 is the keyword, fields are cut at spaces only):
 // - "hs": the scale of layer groups 0 to 15 from fields 1 to 16, as decimal numbers ("0.5"
-//   on a drawing drawn twice its size). "hch", "hcw", "hcd": the height, width and spacing of
-//   text classes 1 to 10 from fields 1 to 10. These four are header tables, not written out.
+//   on a drawing drawn twice its size). "hch": the height of text classes 1 to 10 from fields
+//   1 to 10. "hcw", "hcd": the width and spacing of the same classes, which no placement
+//   reads: not kept. These four are header tables, not written out.
 // - "hq": written as the one word "hd".
 // - "lg...": the layer group, from the keyword's last character: "0"-"9", "a"-"f"; anything
 //   else is 0. "cn" and at most two more characters: the text class (0 to 10; outside that no
-//   class); class 0 also sets its own (free) size from fields 1 to 3: width, height, spacing.
+//   class); class 0 also sets its own (free) size from fields 1 to 3: width, height, spacing
+//   (only the height is kept).
 //   A longer keyword that begins "cn" (a font record, `cn"$<...>`) selects nothing.
 // - "msg" to "#": a message block, a dimension figure. "msg" forgets the dimension line of the
 //   block before. In a block, a record whose field 0 holds a number (at least one digit, as
@@ -42,8 +44,7 @@ struct Keyword {
     kHq,
     kScales,
     kHeights,
-    kWidths,
-    kSpacings,
+    kUnusedSizes,
     kLayerGroup,
     kTextClass,
   };
@@ -74,8 +75,8 @@ inline constexpr Keyword kKeywords[] = {
     {"hq",  Keyword::kHq,          Keyword::kWholeField, Keyword::kEverywhere},
     {"hs",  Keyword::kScales,      Keyword::kWholeField, Keyword::kEverywhere},
     {"hch", Keyword::kHeights,     Keyword::kWholeField, Keyword::kEverywhere},
-    {"hcw", Keyword::kWidths,      Keyword::kWholeField, Keyword::kEverywhere},
-    {"hcd", Keyword::kSpacings,    Keyword::kWholeField, Keyword::kEverywhere},
+    {"hcw", Keyword::kUnusedSizes, Keyword::kWholeField, Keyword::kEverywhere},
+    {"hcd", Keyword::kUnusedSizes, Keyword::kWholeField, Keyword::kEverywhere},
     {"lg",  Keyword::kLayerGroup,  Keyword::kPrefix,     Keyword::kEverywhere},
     {"cn",  Keyword::kTextClass,   Keyword::kPrefix,     Keyword::kEverywhere},
 };
@@ -85,10 +86,6 @@ class CDrawingState {
  public:
   static constexpr int kLayerGroups = 16;
   static constexpr int kTextClasses = 11;
-  // Kinds of the size table.
-  static constexpr int kHeight = 0;
-  static constexpr int kWidth = 1;
-  static constexpr int kSpacing = 2;
 
   // What a record is, for the pass that writes it.
   enum class RecordKind {
@@ -113,7 +110,7 @@ class CDrawingState {
   // The text height at the current record.
   double TextHeight() const {
     return m_dScale[static_cast<std::size_t>(m_nLayerGroup)] *
-           m_dCharSize[static_cast<std::size_t>(kHeight * kTextClasses + m_nTextClass)];
+           m_dHeight[static_cast<std::size_t>(m_nTextClass)];
   }
   // Whether the current record lies in a message block.
   bool InMessageBlock() const { return m_bInMessageBlock; }
@@ -121,11 +118,8 @@ class CDrawingState {
   const std::optional<DimensionLine>& BlockDimensionLine() const { return m_dimensionLine; }
 
  private:
-  double& CharSize(int kind, int textClass) {
-    return m_dCharSize[static_cast<std::size_t>(kind * kTextClasses + textClass)];
-  }
   void TakeScales(std::string_view line);
-  void TakeSizes(int kind, std::string_view line);
+  void TakeHeights(std::string_view line);
   void TakeLayerGroup(std::string_view line, std::size_t pos);
   void TakeTextClass(std::string_view line, std::size_t pos);
 
@@ -133,7 +127,7 @@ class CDrawingState {
 
   // The tables, from the header records, and what the records select in them.
   std::array<double, kLayerGroups> m_dScale{};
-  std::array<double, 3 * kTextClasses> m_dCharSize{};
+  std::array<double, kTextClasses> m_dHeight{};
   std::int32_t m_nLayerGroup = 0;
   std::int32_t m_nTextClass = 0;
 
