@@ -5,10 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-missing=()
-for package in "$@"; do
-  installed "$package" || missing+=("$package")
-done
+mapfile -t missing < <(missing_packages "$@")
 if [ ${#missing[@]} -gt 0 ]; then
   echo "missing packages: ${missing[*]} (scripts/setup.sh installs them)" >&2
   exit 1

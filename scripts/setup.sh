@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up this machine for the test command, and is the only script that changes the machine:
-# the Debian packages of every build and test, the Japanese locale that Wine takes its code
-# page from, and the 32-bit x86 emulator (kept under build/i386/). Run as root; doing it again
-# changes nothing. scripts/test.sh runs it first.
+# Sets up this machine for the test command: the Debian packages of every build and test, the
+# Japanese locale that Wine takes its code page from, and the 32-bit x86 emulator (kept under
+# build/i386/). Besides it only scripts/zip.sh changes the machine, installing the release
+# zip's few packages. Run as root; doing it again changes nothing. scripts/test.sh runs it first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -20,31 +20,12 @@ packages=(
   xvfb xauth fonts-ipafont-gothic imagemagick icoutils
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  installed "$package" || missing+=("$package")
-done
-install_packages() {
-  [ $# -eq 0 ] && return
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "missing packages: $* (run scripts/setup.sh as root)" >&2
-    exit 1
-  fi
-  echo "installing: $*"
-  export DEBIAN_FRONTEND=noninteractive
-  # A package of another architecture (wine32:i386) needs that architecture enabled first.
-  if printf '%s\n' "$@" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
-  fi
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "$@" >/dev/null
-}
-install_packages "${missing[@]}"
+install_packages "${packages[@]}"
 
 # The sanitizers' run-time of whatever clang is (known only once clang is there).
 clang_version=$(clang++ -dumpversion | cut -d. -f1)
 runtime=libclang-rt-$clang_version-dev
-installed "$runtime" || install_packages "$runtime"
+install_packages "$runtime"
 
 # Wine takes the ANSI code page from the locale: Japanese gives 932.
 if ! locale -a | grep -qix 'ja_JP.utf8'; then
