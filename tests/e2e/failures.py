@@ -22,12 +22,49 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from collections.abc import Callable
+from dataclasses import dataclass
 
 MISSING = "ファイルがありません".encode()
 BAD_CHARACTERS = "使用できない文字が含まれています".encode()
 BAD_LENGTH = "長さの指定が正しくありません。/L は付けずに、0 以上の長さを半角数字で入力してください (例: 80)".encode()
-DIR = object()     # the name must be a folder afterwards
+DIR = object()     # a folder: made before the run, or the name must be one afterwards
 ABSENT = object()  # the name must not exist afterwards
+FIFO = object()    # a FIFO: opening it for reading blocks until a writer comes, so a run hangs
+
+
+@dataclass(frozen=True)
+class Link:
+    """A link made before the run, to a name in the same folder or to an absolute path."""
+    target: str
+    hard: bool = False
+
+
+@dataclass
+class Row:
+    """One run of the program in a fresh folder, and what it must leave there."""
+    name: str
+    before: dict   # the folder's files before the run, in order: bytes, DIR, FIFO or a Link
+    args: list     # the program's arguments
+    status: int    # the exit status (the Windows program always ends with 0)
+    stderr: bytes  # the reports, "{cwd}" for the folder's path (under Wine: one box a line)
+    after: dict    # bytes, DIR, ABSENT, or a function of the folder giving the bytes
+    # folder -> the variables the run gets besides the C.UTF-8 locale; a None from it means
+    # that this machine lacks what the row needs, and the row is skipped.
+    env: Callable | None = None
+    # the fresh folder -> the folder inside it where the run goes (made for it)
+    folder: Callable | None = None
+    closed: tuple = ()          # the standard descriptors closed when the program starts
+    stderr_full: bool = False   # standard error on /dev/full: every write fails with ENOSPC
+    address_space: int | None = None  # the run's address space limit, in bytes
+    posix_only: bool = False    # Windows meets it otherwise, for a reason no field above shows
+
+    def under_wine(self):
+        """Whether the Windows program meets the row the same way: it runs with no variables,
+        limits or closed descriptors of ours, and its arguments are plain ASCII."""
+        return (not self.posix_only and self.env is None and not self.closed
+                and not self.stderr_full and self.address_space is None
+                and all(arg.isascii() for arg in self.args))
 
 
 def crlf(*lines):
@@ -52,9 +89,18 @@ def write(path, data):
         f.write(data)
 
 
-def fifo(path):
-    # Opening a FIFO for reading blocks until a writer comes: a program that reads it hangs.
-    os.mkfifo(path)
+def make_files(folder, files):
+    for name, what in files.items():
+        path = os.path.join(folder, name)
+        if what is DIR:
+            os.mkdir(path)
+        elif what is FIFO:
+            os.mkfifo(path)
+        elif isinstance(what, Link):
+            target = os.path.join(folder, what.target)
+            (os.link if what.hard else os.symlink)(target, path)
+        else:
+            write(path, what)
 
 
 # "jwc_temp.txt" as the CAD program hands it over, the selection itself. A run that fails must
@@ -62,11 +108,6 @@ def fifo(path):
 # one that begins "hd" as the new contents of the selection.
 ORIGINAL = crlf(b"hq", b"msg", b"10 20 110 20", b"cs 50 25 20 0 a", b"#")
 NEW = "jwc_temp.txt.new"  # where the result is written until it is whole
-
-
-def with_original(work, *then):
-    write(work + "/jwc_temp.txt", ORIGINAL)
-    return then[-1] if then else None
 
 
 def in_block(*records):
@@ -107,133 +148,129 @@ def latin1_terminal():
     return {"LOCPATH": _latin1_locales, "LANG": "C.ISO-8859-1", "LC_ALL": "C.ISO-8859-1"}
 
 
-def failing_read(work, name):
-    """Environment that fails the second read of work/name."""
-    return with_faults(KAVO_FAIL_READ=os.path.join(work, name),
-                       KAVO_FAIL_READ_LOG=os.path.join(work, "read.log"))
+def failing_read(name):
+    """Environment that fails the second read of the folder's `name`."""
+    return lambda folder: with_faults(KAVO_FAIL_READ=os.path.join(folder, name),
+                                      KAVO_FAIL_READ_LOG=os.path.join(folder, "read.log"))
 
 
-def failing_write(work, name, at):
-    """Environment in which writes to work/name fail from the at-th on, as on a full device."""
-    return with_faults(KAVO_FAIL_WRITE=os.path.join(work, name), KAVO_FAIL_WRITE_AT=str(at))
+def failing_write(name, at):
+    """Environment in which writes to the folder's `name` fail from the at-th on, as on a full
+    device."""
+    return lambda folder: with_faults(KAVO_FAIL_WRITE=os.path.join(folder, name),
+                                      KAVO_FAIL_WRITE_AT=str(at))
 
 
-def lines_read(work, name):
-    """The whole lines of work/name that came through before the read failed, with CR LF."""
-    with open(os.path.join(work, "read.log")) as f:
-        passed = int(f.read())
-    with open(os.path.join(work, name), "rb") as f:
-        data = f.read()[:passed]
-    return crlf(*data.split(b"\n")[:-1])
+def lines_read(name):
+    """The whole lines of the folder's `name` that came through before the read failed, with
+    CR LF."""
+    def expected(folder):
+        with open(os.path.join(folder, "read.log")) as f:
+            passed = int(f.read())
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()[:passed]
+        return crlf(*data.split(b"\n")[:-1])
+    return expected
 
 
 def rows():
-    """(name, setup(work), args, status, stderr (with {cwd} for the folder's path), files)"""
-    yield ("temp.txt is a folder: jwc_temp.txt is left as it was",
-           lambda w: with_original(w, os.mkdir(w + "/temp.txt")),
-           [b"/M3", b"/L100"], 1, report(b"temp.txt"),
-           {"jwc_temp.txt": ORIGINAL, "temp.txt": DIR, NEW: ABSENT})
-    yield ("a read of temp.txt fails (/proc/self/mem): jwc_temp.txt is left as it was",
-           lambda w: with_original(w, os.symlink("/proc/self/mem", w + "/temp.txt")),
-           [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
+    yield Row("temp.txt is a folder: jwc_temp.txt is left as it was",
+              {"temp.txt": DIR, "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, report(b"temp.txt"),
+              {"jwc_temp.txt": ORIGINAL, "temp.txt": DIR, NEW: ABSENT})
+    yield Row("a read of temp.txt fails (/proc/self/mem): jwc_temp.txt is left as it was",
+              {"temp.txt": Link("/proc/self/mem"), "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     # Lines of two lengths, LF only: the input's blocks and the output's blocks never line up.
     many = b"".join(b"line %d\n" % n if n % 3 else b"a longer line %d\n" % n for n in range(200000))
-    yield ("a read of temp.txt fails after the first block: jwc_temp.txt is left as it was",
-           lambda w: with_original(w, write(w + "/temp.txt", many), failing_read(w, "temp.txt")),
-           [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
-    yield ("a read of moto.bat fails after the first block: saki.bat keeps every line before it",
-           lambda w: (write(w + "/moto.bat", many), failing_read(w, "moto.bat"))[1],
-           [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/moto.bat") + report(b"temp.txt"),
-           {"saki.bat": lambda w: lines_read(w, "moto.bat")})
+    yield Row("a read of temp.txt fails after the first block: jwc_temp.txt is left as it was",
+              {"temp.txt": many, "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, report(b"{cwd}/temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT},
+              env=failing_read("temp.txt"))
+    yield Row("a read of moto.bat fails after the first block: saki.bat keeps every line before it",
+              {"moto.bat": many},
+              [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/moto.bat") + report(b"temp.txt"),
+              {"saki.bat": lines_read("moto.bat")}, env=failing_read("moto.bat"))
     # Started with standard input closed, the new file gets descriptor 0, which is a file too.
-    yield ("temp.txt is a folder, standard input closed: the new file is still removed",
-           lambda w: with_original(w, os.mkdir(w + "/temp.txt"), {"stdin closed": True}),
-           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
-    yield ("jwc_temp.txt is a folder: the result cannot take its place",
-           lambda w: (os.mkdir(w + "/jwc_temp.txt"), write(w + "/temp.txt", DRAWING)),
-           [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": DIR, NEW: ABSENT})
+    yield Row("temp.txt is a folder, standard input closed: the new file is still removed",
+              {"temp.txt": DIR, "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT},
+              closed=(0,))
+    yield Row("jwc_temp.txt is a folder: the result cannot take its place",
+              {"jwc_temp.txt": DIR, "temp.txt": DRAWING},
+              [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": DIR, NEW: ABSENT})
     # "temp.txt" is a FIFO here: were it opened, the run would hang and time out.
-    yield ("the new file cannot be made (a folder in the way): temp.txt is not read",
-           lambda w: with_original(w, os.mkdir(w + "/" + NEW), fifo(w + "/temp.txt")),
-           [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: DIR})
-    yield ("the disk is full at the first write: jwc_temp.txt is left as it was",
-           lambda w: with_original(w, write(w + "/temp.txt", DRAWING), failing_write(w, NEW, 1)),
-           [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
-    yield ("the disk fills part-way through a big drawing: jwc_temp.txt is left as it was",
-           lambda w: with_original(w, write(w + "/temp.txt", DRAWING * (BIG // len(DRAWING))),
-                                   failing_write(w, NEW, 3)),
-           [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
+    yield Row("the new file cannot be made (a folder in the way): temp.txt is not read",
+              {NEW: DIR, "temp.txt": FIFO, "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, report(b"jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: DIR})
+    yield Row("the disk is full at the first write: jwc_temp.txt is left as it was",
+              {"temp.txt": DRAWING, "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT},
+              env=failing_write(NEW, 1))
+    yield Row("the disk fills part-way through a big drawing: jwc_temp.txt is left as it was",
+              {"temp.txt": DRAWING * (BIG // len(DRAWING)), "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT},
+              env=failing_write(NEW, 3))
     # Each write puts half its bytes: the result and the report must still come out whole.
-    yield ("every write short: the result and the report whole",
-           lambda w: (os.mkdir(w + "/moto.bat"), write(w + "/temp.txt", DRAWING),
-                      with_faults(KAVO_SHORT_WRITES="1"))[-1],
-           [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat"),
-           {"saki.bat": ABSENT, "jwc_temp.txt": FILTERED_80, NEW: ABSENT})
-    yield ("moto.bat is a folder: no saki.bat, the filter runs with the new limit",
-           lambda w: (os.mkdir(w + "/moto.bat"), write(w + "/temp.txt", DRAWING)),
-           [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat"),
-           {"saki.bat": ABSENT, "jwc_temp.txt": FILTERED_80})
-    yield ("saki.bat is a folder",
-           lambda w: (os.mkdir(w + "/saki.bat"), write(w + "/moto.bat", MOTO), write(w + "/temp.txt", DRAWING)),
-           [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
-           {"saki.bat": DIR, "moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    yield Row("every write short: the result and the report whole",
+              {"moto.bat": DIR, "temp.txt": DRAWING},
+              [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat"),
+              {"saki.bat": ABSENT, "jwc_temp.txt": FILTERED_80, NEW: ABSENT},
+              env=lambda folder: with_faults(KAVO_SHORT_WRITES="1"))
+    yield Row("moto.bat is a folder: no saki.bat, the filter runs with the new limit",
+              {"moto.bat": DIR, "temp.txt": DRAWING},
+              [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat"),
+              {"saki.bat": ABSENT, "jwc_temp.txt": FILTERED_80})
+    yield Row("saki.bat is a folder",
+              {"saki.bat": DIR, "moto.bat": MOTO, "temp.txt": DRAWING},
+              [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
+              {"saki.bat": DIR, "moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
     # One file under two names: creating "saki.bat" must not empty the "moto.bat" being read.
-    for kind, link in [("hard", os.link), ("symbolic", os.symlink)]:
-        yield ("saki.bat a %s link to moto.bat: moto.bat keeps its lines" % kind,
-               lambda w, link=link: (write(w + "/moto.bat", MOTO), link(w + "/moto.bat", w + "/saki.bat"),
-                                     write(w + "/temp.txt", DRAWING)),
-               [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
-               {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    for kind, hard in [("hard", True), ("symbolic", False)]:
+        yield Row("saki.bat a %s link to moto.bat: moto.bat keeps its lines" % kind,
+                  {"moto.bat": MOTO, "saki.bat": Link("moto.bat", hard), "temp.txt": DRAWING},
+                  [b"/M4", b"/L100", b"/L80"], 1, report(b"saki.bat"),
+                  {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
     # The result is a new file that takes the name's place: the input under the other name
     # is read whole and keeps its bytes. Windows does not let a file that is open take a new
     # name's place (and the CAD program links nothing): POSIX rows only.
-    for kind, link in [("hard", os.link), ("symbolic", os.symlink)]:
-        yield ("jwc_temp.txt a %s link to temp.txt: temp.txt is read whole and kept" % kind,
-               lambda w, link=link: (write(w + "/temp.txt", DRAWING),
-                                     link(w + "/temp.txt", w + "/jwc_temp.txt"), {"posix only": True})[-1],
-               [b"/M3", b"/L100"], 0, b"", {"jwc_temp.txt": FILTERED, "temp.txt": DRAWING})
-    yield ("saki.bat on a full disk (/dev/full)",
-           lambda w: (os.symlink("/dev/full", w + "/saki.bat"), write(w + "/moto.bat", MOTO),
-                      write(w + "/temp.txt", DRAWING)),
-           [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/saki.bat"),
-           {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
+    for kind, hard in [("hard", True), ("symbolic", False)]:
+        yield Row("jwc_temp.txt a %s link to temp.txt: temp.txt is read whole and kept" % kind,
+                  {"temp.txt": DRAWING, "jwc_temp.txt": Link("temp.txt", hard)},
+                  [b"/M3", b"/L100"], 0, b"", {"jwc_temp.txt": FILTERED, "temp.txt": DRAWING},
+                  posix_only=True)
+    saki_on_full_disk = {"saki.bat": Link("/dev/full"), "moto.bat": MOTO, "temp.txt": DRAWING}
+    yield Row("saki.bat on a full disk (/dev/full)",
+              saki_on_full_disk, [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/saki.bat"),
+              {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
     # A folder of 250 bytes as Windows names it ("Z:\\tmp\\..."): saki.bat's full path, which the
     # failure names, is 259 bytes, the most that the system's ANSI calls open (MAX_PATH - 1).
-    def deep_folder(work):
-        folder = work + "/" + "f" * (250 - len("Z:" + work) - 1)
-        os.mkdir(folder)
-        os.symlink("/dev/full", folder + "/saki.bat")
-        write(folder + "/moto.bat", MOTO)
-        write(folder + "/temp.txt", DRAWING)
-        return {"cwd": folder}
-    yield ("saki.bat on a full disk, its full path 259 bytes long",
-           deep_folder, [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/saki.bat"),
-           {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80})
-    yield ("moto.bat and temp.txt both missing: two reports, in the order of the jobs",
-           lambda w: None,
-           [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat") + report(b"temp.txt"),
-           {"saki.bat": ABSENT, "jwc_temp.txt": ABSENT, NEW: ABSENT})
+    yield Row("saki.bat on a full disk, its full path 259 bytes long",
+              saki_on_full_disk, [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/saki.bat"),
+              {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80},
+              folder=lambda work: work + "/" + "f" * (250 - len("Z:" + work) - 1))
+    yield Row("moto.bat and temp.txt both missing: two reports, in the order of the jobs",
+              {}, [b"/M4", b"/L100", b"/L80"], 1, report(b"moto.bat") + report(b"temp.txt"),
+              {"saki.bat": ABSENT, "jwc_temp.txt": ABSENT, NEW: ABSENT})
     # The words cannot be converted to the terminal's encoding: they go out as they are.
-    yield ("a terminal without Japanese: the words in Shift-JIS",
-           lambda w: latin1_terminal() or {"skip": True},
-           [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
-           {"jwc_temp.txt": ABSENT})
-    # The C locale names no encoding that has Japanese; terminals speak UTF-8 today.
-    yield ("the C locale: the words in UTF-8",
-           lambda w: {"LANG": "C", "LC_ALL": "C"},
-           [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ABSENT})
-    yield ("no converter from Shift-JIS (iconv_open fails): the words as they are",
-           lambda w: with_faults(KAVO_FAIL_ICONV_OPEN="1"),
-           [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
-           {"jwc_temp.txt": ABSENT})
+    yield Row("a terminal without Japanese: the words in Shift-JIS",
+              {}, [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
+              {"jwc_temp.txt": ABSENT}, env=lambda folder: latin1_terminal())
+    # The C locale names no encoding that has Japanese, and it usually means that no locale was
+    # set rather than that the terminal lacks Japanese: UTF-8 is what a terminal likeliest shows.
+    yield Row("the C locale: the words in UTF-8",
+              {}, [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ABSENT},
+              env=lambda folder: {"LANG": "C", "LC_ALL": "C"})
+    yield Row("no converter from Shift-JIS (iconv_open fails): the words as they are",
+              {}, [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
+              {"jwc_temp.txt": ABSENT}, env=lambda folder: with_faults(KAVO_FAIL_ICONV_OPEN="1"))
     # Nowhere to report to: the run still ends, as it would have, and changes nothing. A refused
     # entry is reported before any file is opened, so no file can take descriptor 2.
-    for kind in ["closed", "full"]:
-        yield ("standard error %s: a refused entry still ends the run" % kind,
-               lambda w, kind=kind: with_original(w, write(w + "/moto.bat", MOTO),
-                                                  write(w + "/temp.txt", DRAWING), {"stderr": kind}),
-               [b"/M4", b"/L100", b"/L80 x"], 1, b"",
-               {"saki.bat": ABSENT, "jwc_temp.txt": ORIGINAL, NEW: ABSENT})
+    for kind, nowhere in [("closed", {"closed": (2,)}), ("full", {"stderr_full": True})]:
+        yield Row("standard error %s: a refused entry still ends the run" % kind,
+                  {"moto.bat": MOTO, "temp.txt": DRAWING, "jwc_temp.txt": ORIGINAL},
+                  [b"/M4", b"/L100", b"/L80 x"], 1, b"",
+                  {"saki.bat": ABSENT, "jwc_temp.txt": ORIGINAL, NEW: ABSENT}, **nowhere)
     # Each kind of refused byte: blank, quote, cmd's operators and variables, non-ASCII; then
     # allowed bytes without a length of 0 or more. A refused entry changes nothing: the drawing
     # is not filtered, jwc_temp.txt stays as the CAD program wrote it.
@@ -241,39 +278,37 @@ def rows():
                                                       b"/L%PATH%", b"/L80^", b"/L8\x82\x4f", b"/L80\t"]]
     refused += [(entry, BAD_LENGTH) for entry in [b"/L/L80", b"/L-5"]]
     for entry, words in refused:
-        yield ("refused entry %r" % entry,
-               lambda w: with_original(w, write(w + "/moto.bat", MOTO), write(w + "/temp.txt", DRAWING)),
-               [b"/M4", b"/L100", entry], 1, report(entry, words),
-               {"saki.bat": ABSENT, "moto.bat": MOTO, "jwc_temp.txt": ORIGINAL, NEW: ABSENT})
+        yield Row("refused entry %r" % entry,
+                  {"moto.bat": MOTO, "temp.txt": DRAWING, "jwc_temp.txt": ORIGINAL},
+                  [b"/M4", b"/L100", entry], 1, report(entry, words),
+                  {"saki.bat": ABSENT, "moto.bat": MOTO, "jwc_temp.txt": ORIGINAL, NEW: ABSENT})
     # Outsized input: it all passes, memory permitting (streamed one line at a time).
     long_line = b"x" * BIG
-    yield ("a line of 10 MB, outside a block and as the text of a moved record",
-           lambda w: write(w + "/temp.txt", in_block(b"cs 50 25 20 0 " + long_line) + crlf(long_line)),
-           [b"/M3", b"/L100"], 0, b"",
-           {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + long_line) + crlf(long_line)})
+    yield Row("a line of 10 MB, outside a block and as the text of a moved record",
+              {"temp.txt": in_block(b"cs 50 25 20 0 " + long_line) + crlf(long_line)},
+              [b"/M3", b"/L100"], 0, b"",
+              {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + long_line) + crlf(long_line)})
     fields = b" ".join(b"%d" % n for n in range(100000))
-    yield ("a line of 100,000 fields: the moved record keeps them all; hs takes the first 16",
-           lambda w: write(w + "/temp.txt", crlf(b"hs 2 " + fields, b"hch 2.5", b"lg0", b"cn1", b"msg",
-                                                 b"10 20 110 20", b"cs 50 25 20 0 " + fields, b"#")),
-           [b"/M3", b"/L100"], 0, b"",
-           {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + fields)})
+    yield Row("a line of 100,000 fields: the moved record keeps them all; hs takes the first 16",
+              {"temp.txt": crlf(b"hs 2 " + fields, b"hch 2.5", b"lg0", b"cn1", b"msg",
+                                b"10 20 110 20", b"cs 50 25 20 0 " + fields, b"#")},
+              [b"/M3", b"/L100"], 0, b"",
+              {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + fields)})
     # A line longer than the memory the run may have (its address space is limited to 48 MB):
     # the run ends with a report, not an abort, and jwc_temp.txt is left as it was.
-    yield ("a line longer than memory",
-           lambda w: with_original(w, write(w + "/temp.txt", crlf(b"hq", b"abc") + b"x" * (64 * 1024 * 1024)),
-                                   {"address space": 48 * 1024 * 1024}),
-           [b"/M3", b"/L100"], 1, "kavom: メモリが不足しています\n".encode(),
-           {"jwc_temp.txt": ORIGINAL, NEW: ABSENT})
+    yield Row("a line longer than memory",
+              {"temp.txt": crlf(b"hq", b"abc") + b"x" * (64 * 1024 * 1024), "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, "kavom: メモリが不足しています\n".encode(),
+              {"jwc_temp.txt": ORIGINAL, NEW: ABSENT}, address_space=48 * 1024 * 1024)
     huge = b"1" + b"0" * 9999        # 10^9999: infinite as a real
     tiny = b"0." + b"0" * 9998 + b"1"  # 10^-9999: zero
-    yield ("numbers of 10,000 digits",
-           lambda w: write(w + "/temp.txt", crlf(
-               b"hs 2 " + huge, b"hch 2.5", b"lg0", b"cn1", b"msg", b"10 20 110 20",
-               b"cs 50 25 20 " + tiny + b" a", b"cs 50 25 " + huge + b" 0 b", huge + b" 0 0 0",
-               b"cs 50 25 20 0 c", b"#")),
-           [b"/M3", b"/L100"], 0, b"",
-           {"jwc_temp.txt": crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", b"cs 50 10 20 0 a",
-                                 b"cs 50 25 " + huge + b" 0 b", huge + b" 0 0 0", b"cs 50 25 20 0 c", b"#")})
+    yield Row("numbers of 10,000 digits",
+              {"temp.txt": crlf(b"hs 2 " + huge, b"hch 2.5", b"lg0", b"cn1", b"msg", b"10 20 110 20",
+                                b"cs 50 25 20 " + tiny + b" a", b"cs 50 25 " + huge + b" 0 b",
+                                huge + b" 0 0 0", b"cs 50 25 20 0 c", b"#")},
+              [b"/M3", b"/L100"], 0, b"",
+              {"jwc_temp.txt": crlf(b"lg0", b"cn1", b"msg", b"10 20 110 20", b"cs 50 10 20 0 a",
+                                    b"cs 50 25 " + huge + b" 0 b", huge + b" 0 0 0", b"cs 50 25 20 0 c", b"#")})
 
 
 def sanitized(kavom):
@@ -288,52 +323,50 @@ def emulated(kavom):
         return f.read(5) == b"\x7fELF\x01" and sys.maxsize > 2**32
 
 
-def run_row(kavom, setup, args, status, stderr, files):
+def prepared_folder(work, row):
+    """The folder where the row runs, inside `work`, with the row's files made."""
+    folder = row.folder(work) if row.folder else work
+    if folder != work:
+        os.mkdir(folder)
+    make_files(folder, row.before)
+    return folder
+
+
+def run_row(kavom, row):
+    if row.address_space is not None and (sanitized(kavom) or emulated(kavom)):
+        return None  # the sanitizers' shadow memory, or the emulator's own, needs far more
     failures = []
     with tempfile.TemporaryDirectory(prefix="kavo-failure-") as work:
-        work = os.path.realpath(work)
+        folder = prepared_folder(os.path.realpath(work), row)
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        extra = setup(work)
-        limit = None
-        stdin_closed = False
-        stderr_to = None  # "closed", or "full" for /dev/full
-        if isinstance(extra, dict):
-            if extra.pop("skip", False):
+        if row.env:
+            variables = row.env(folder)
+            if variables is None:
                 return None  # what the row needs is not on this machine
-            extra.pop("posix only", None)
-            work = extra.pop("cwd", work)
-            limit = extra.pop("address space", None)
-            stdin_closed = extra.pop("stdin closed", False)
-            stderr_to = extra.pop("stderr", None)
-            env.update(extra)
-        if limit is not None and sanitized(kavom):
-            return None  # the sanitizers' shadow memory needs far more address space
-        if limit is not None and emulated(kavom):
-            return None
+            env.update(variables)
 
         def prepare():
-            if limit is not None:
-                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-            if stdin_closed:
-                os.close(0)
-            if stderr_to == "closed":
-                os.close(2)
-            elif stderr_to == "full":  # every write fails with ENOSPC
+            if row.address_space is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (row.address_space, row.address_space))
+            for fd in row.closed:
+                os.close(fd)
+            if row.stderr_full:
                 full = os.open("/dev/full", os.O_WRONLY)
                 os.dup2(full, 2)
                 os.close(full)
 
         try:
-            result = subprocess.run([kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=120, preexec_fn=prepare)
+            result = subprocess.run([kavom] + row.args, cwd=folder, env=env,
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
+                                    preexec_fn=prepare)
         except subprocess.TimeoutExpired:
             return ["timed out (did it open the FIFO named temp.txt, or loop on a report?)"]
-        if result.returncode != status:
-            failures.append("exit status %d, expected %d" % (result.returncode, status))
-        want = stderr.replace(b"{cwd}", os.fsencode(work))
+        if result.returncode != row.status:
+            failures.append("exit status %d, expected %d" % (result.returncode, row.status))
+        want = row.stderr.replace(b"{cwd}", os.fsencode(folder))
         if result.stderr != want:
             failures.append("stderr %r, expected %r" % (result.stderr[:300], want[:300]))
-        check_files(work, files, failures)
+        check_files(folder, row.after, failures)
     return failures
 
 
@@ -357,24 +390,19 @@ def check_files(work, files, failures):
                 failures.append("%s differs (%d bytes, expected %d)" % (file, len(got), len(expected)))
 
 
-def run_row_under_wine(wine, probe, kavom, setup, args, stderr, files):
+def run_row_under_wine(wine, probe, kavom, row):
     """The row under Wine; None where it is a POSIX row only."""
-    if not all(arg.isascii() for arg in args):
+    if not row.under_wine():
         return None
     failures = []
     with tempfile.TemporaryDirectory(prefix="kavo-failure-") as work:
-        work = os.path.realpath(work)
-        extra = setup(work)
-        if isinstance(extra, dict):
-            work = extra.pop("cwd", work)
-            if extra:
-                return None  # faults, limits, a closed standard input, a terminal
+        folder = prepared_folder(os.path.realpath(work), row)
         # The folder as Windows names it: the prefix's drive Z: is the root.
-        windows_folder = b"Z:" + os.fsencode(work).replace(b"/", b"\\") + b"\\"
+        windows_folder = b"Z:" + os.fsencode(folder).replace(b"/", b"\\") + b"\\"
         boxes = [line[len(b"kavom: "):].replace(b"{cwd}/", windows_folder)
-                 .decode("utf-8").encode("cp932") for line in stderr.splitlines()]
-        run_cases.run_under_wine(wine, probe, kavom, args, work, boxes, failures)
-        check_files(work, files, failures)
+                 .decode("utf-8").encode("cp932") for line in row.stderr.splitlines()]
+        run_cases.run_under_wine(wine, probe, kavom, row.args, folder, boxes, failures)
+        check_files(folder, row.after, failures)
     return failures
 
 
@@ -398,16 +426,15 @@ def main():
     if options.wine:
         run_cases.trace_message_boxes(options.wine)
     failed = 0
-    for name, setup, args, status, stderr, files in rows():
+    for row in rows():
         if options.wine:
-            failures = run_row_under_wine(options.wine, os.path.abspath(options.probe), kavom,
-                                          setup, args, stderr, files)
+            failures = run_row_under_wine(options.wine, os.path.abspath(options.probe), kavom, row)
         else:
-            failures = run_row(kavom, setup, args, status, stderr, files)
+            failures = run_row(kavom, row)
         if failures is None:
-            print("skip %s (not with this build)" % name)
+            print("skip %s (not with this build)" % row.name)
             continue
-        print("%s %s" % ("FAIL" if failures else "ok  ", name))
+        print("%s %s" % ("FAIL" if failures else "ok  ", row.name))
         for failure in failures:
             print("  " + failure)
         failed += bool(failures)
