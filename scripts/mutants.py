@@ -40,7 +40,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WINDOWS_LAYERS = ("src/framework/", "src/ui/", "src/platform/win32/")
-JOBS = "2"  # our machines have two cores, often shared
+# Every core, as the other scripts build, unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+JOBS = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(os.cpu_count() or 1)
 
 TOKEN = re.compile(r"""
   (?P<comment>//[^\n]*|/\*.*?\*/)
