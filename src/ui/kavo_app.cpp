@@ -24,6 +24,8 @@ std::vector<std::string> ProcessArguments() {
 }  // namespace
 
 bool CKavoApp::InitInstance() {
+  // The framework's default key, which the recent-file list has always lived under: users'
+  // recent files carry over from earlier versions.
   SetRegistryKey("Local AppWizard-Generated Applications");
   LoadStdProfileSettings(4);
   const std::vector<std::string> arguments = ProcessArguments();

@@ -35,16 +35,24 @@ case "$check" in
     fi
     ;;
   resources)
+    # wrestool names a resource's type by its number.
+    declare -A type_number=([menu]=4 [dialog]=5 [string-block]=6 [accelerators]=9 [icon-group]=14
+                            [version]=16)
+    # Each by type and number (src/ui/resource.h): IDR_MAINFRAME's menu, accelerators and icon,
+    # IDR_KAVOTYPE's icon, the dialogs IDD_VERSION and IDD_KAVO_FORM, the version information,
+    # and string block 9 (strings 128 to 143), which holds IDR_MAINFRAME's document string.
     resources=$(wrestool -l "$exe")
-    missing=""
-    for wanted in "type=4 --name=128" "type=9 --name=128" "type=5 --name=100" "type=5 --name=101" \
-                  "type=14 --name=128" "type=14 --name=129" "type=16 --name=1" "type=6 --name=9"; do
-      grep -q -- "--$wanted --language=1041" <<<"$resources" || missing+=" [$wanted]"
+    absent=""
+    for wanted in "menu 128" "accelerators 128" "dialog 100" "dialog 101" "icon-group 128" \
+                  "icon-group 129" "version 1" "string-block 9"; do
+      read -r type name <<<"$wanted"
+      grep -q -- "--type=${type_number[$type]} --name=$name --language=1041" <<<"$resources" ||
+        absent+=" [$wanted]"
     done
-    if [ -z "$missing" ]; then
+    if [ -z "$absent" ]; then
       pass "kavom.exe carries its Japanese resources"
     else
-      fail "kavom.exe carries its Japanese resources (missing:$missing)"
+      fail "kavom.exe carries its Japanese resources (missing:$absent)"
     fi
     ;;
   *)

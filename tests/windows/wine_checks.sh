@@ -26,7 +26,8 @@ trap 'rm -rf "$work"' EXIT
 case "$group" in
   batch-flow)
     # The CAD program runs moto.bat with the user's new length; the rewritten saki.bat then
-    # carries it as the stored setting of the next run.
+    # carries it as the stored setting of the next run. The bare moto.bat of the test, not the
+    # shipped one (which copies saki.bat over itself): saki.bat stays to be read and run.
     cp tests/windows/batch/moto.bat "$kavom" "$work/"
     cp tests/e2e/drawings/two-dimensions.txt "$work/temp.txt"
     over=tests/e2e/cases/two-dimensions-m4-over-limit/expected/jwc_temp.txt
