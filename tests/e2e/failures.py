@@ -10,9 +10,9 @@ anyone.
 With --wine, the Windows program runs the rows that Windows meets the same way, as the end-to-end
 cases do under Wine (run_cases.py): each report line is an error box that the probe checks and
 presses, and every run ends with exit code 0; a report that names the folder names it as
-Windows does (Z:\\tmp\\...). Rows that need the fault library, a limit, a closed standard input,
-a terminal's encoding or a link taking the result's place, and rows whose arguments are not
-plain ASCII are POSIX rows only.
+Windows does (Z:\\tmp\\...). Rows that need the fault library, a limit, closed standard
+descriptors, a terminal's encoding or a link taking the result's place, and rows whose arguments
+are not plain ASCII are POSIX rows only.
 """
 import argparse
 import os
@@ -148,10 +148,11 @@ def latin1_terminal():
     return {"LOCPATH": _latin1_locales, "LANG": "C.ISO-8859-1", "LC_ALL": "C.ISO-8859-1"}
 
 
-def failing_read(name):
+def failing_read(name, **settings):
     """Environment that fails the second read of the folder's `name`."""
     return lambda folder: with_faults(KAVO_FAIL_READ=os.path.join(folder, name),
-                                      KAVO_FAIL_READ_LOG=os.path.join(folder, "read.log"))
+                                      KAVO_FAIL_READ_LOG=os.path.join(folder, "read.log"),
+                                      **settings)
 
 
 def failing_write(name, at):
@@ -191,7 +192,8 @@ def rows():
               {"moto.bat": many},
               [b"/M4", b"/L100", b"/L80"], 1, report(b"{cwd}/moto.bat") + report(b"temp.txt"),
               {"saki.bat": lines_read("moto.bat")}, env=failing_read("moto.bat"))
-    # Started with standard input closed, the new file gets descriptor 0, which is a file too.
+    # Started with standard input closed: the new file is still removed (it would get
+    # descriptor 0, were /dev/null not put there first).
     yield Row("temp.txt is a folder, standard input closed: the new file is still removed",
               {"temp.txt": DIR, "jwc_temp.txt": ORIGINAL},
               [b"/M3", b"/L100"], 1, report(b"temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT},
@@ -264,6 +266,17 @@ def rows():
     yield Row("no converter from Shift-JIS (iconv_open fails): the words as they are",
               {}, [b"/M3", b"/L100"], 1, report(b"temp.txt", "ファイルがありません".encode("cp932")),
               {"jwc_temp.txt": ABSENT}, env=lambda folder: with_faults(KAVO_FAIL_ICONV_OPEN="1"))
+    # Started with standard descriptors closed, the files of the run would take them, and what
+    # goes to descriptor 2 while they are open would land in one: here a line written there as
+    # the read of moto.bat fails, with saki.bat open. It must show in no file, and the run's
+    # report and lines must not be lost.
+    for which, closed in [("input, output and error", (0, 1, 2)), ("output and error", (1, 2))]:
+        yield Row("standard %s closed: what goes to standard error lands in no file" % which,
+                  {"moto.bat": many, "temp.txt": DRAWING, "jwc_temp.txt": ORIGINAL},
+                  [b"/M4", b"/L100", b"/L80"], 1, b"",
+                  {"saki.bat": lines_read("moto.bat"), "jwc_temp.txt": FILTERED_80, NEW: ABSENT},
+                  env=failing_read("moto.bat", KAVO_FAIL_READ_NOTE="a note mid-run"),
+                  closed=closed)
     # Nowhere to report to: the run still ends, as it would have, and changes nothing. A refused
     # entry is reported before any file is opened, so no file can take descriptor 2.
     for kind, nowhere in [("closed", {"closed": (2,)}), ("full", {"stderr_full": True})]:

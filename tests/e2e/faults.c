@@ -2,7 +2,8 @@
 // steered by the environment:
 // - A read that fails after the first block: the second read of the file named by
 //   $KAVO_FAIL_READ fails with EIO, and the bytes it let through are written to
-//   $KAVO_FAIL_READ_LOG.
+//   $KAVO_FAIL_READ_LOG. With $KAVO_FAIL_READ_NOTE set, that read first writes it as a line
+//   to standard error, as the C library or a sanitizer may while the program's files are open.
 // - A full device: from the $KAVO_FAIL_WRITE_AT-th write on, writes to $KAVO_FAIL_WRITE fail
 //   with ENOSPC.
 // - Short writes, as a pipe or a signal may give: with $KAVO_SHORT_WRITES set, every write of
@@ -37,6 +38,8 @@ ssize_t read(int fd, void* buffer, size_t size) {
   if (!real) real = (ssize_t(*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
   if (!IsFile(fd, getenv("KAVO_FAIL_READ"))) return real(fd, buffer, size);
   if (++count == 2) {
+    const char* note = getenv("KAVO_FAIL_READ_NOTE");
+    if (note) dprintf(2, "%s\n", note);
     FILE* log = fopen(getenv("KAVO_FAIL_READ_LOG"), "w");
     if (log) fprintf(log, "%ld\n", passed), fclose(log);
     errno = EIO;
