@@ -1,16 +1,18 @@
-// The whole filter pass over arbitrary bytes, run through the document in a private folder:
-// no report, one output line per input line but the header records, "hq" written as "hd",
-// every line outside a message block and every non-text record unchanged, and a text record
-// either unchanged or rewritten as "cs", four numbers and the record's whole text.
-// The first byte picks the mode, the second the length limit; the rest is "temp.txt".
+// The whole filter pass over arbitrary bytes, in memory: one output line per input line but
+// the header records, "hq" written as "hd", every line outside a message block and every
+// non-text record unchanged, and a text record either unchanged or rewritten as "cs", four
+// numbers and the record's whole text. The first byte picks the mode, the second the length
+// limit; the rest is the drawing. The stream reads and writes 64 bytes at a time, so that
+// records cross the edges of its blocks, and are longer than a block, as often as they can.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/kavo_doc.h"
+#include "filter/drawing_filter.h"
 #include "fuzz/fuzz_support.h"
+#include "text/record_stream.h"
 
 using kavo::fuzz::Check;
 
@@ -68,16 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t limit = kavo::fuzz::TakeWord(data, size, 1);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  kavo::fuzz::WriteFile("temp.txt", input);
-  kavo::CKavoDoc document({kModes[mode], "/L" + std::to_string(limit)});
-  document.OnNewDocument();
-
-  const auto reports = kavo::fuzz::TakeReports();
-  Check(reports.empty(), "the pass reported a failure", reports.empty() ? "" : reports.front());
+  static const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
+  std::string output;
+  {
+    kavo::MemorySource in(input);
+    kavo::MemorySink out(output);
+    kavo::RecordStream records(in, out, 64);
+    kavo::CDrawingFilter filter(kModes[mode], limit, lead);
+    filter.FilterRecords(records);
+  }
   const auto lines = kavo::fuzz::ReferenceLines(input);
-  const auto written = kavo::fuzz::WrittenLines(kavo::fuzz::ReadFile("jwc_temp.txt"));
+  const auto written = kavo::fuzz::WrittenLines(output);
 
-  const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
   bool inBlock = false;
   std::size_t next = 0;
   for (const std::string& line : lines) {

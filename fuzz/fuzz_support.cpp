@@ -50,30 +50,20 @@ std::vector<std::string> WrittenLines(std::string_view bytes) {
 }
 
 std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead) {
+  const std::string text = std::string(line) + " ";
   std::vector<Piece> pieces;
-  std::string text = std::string(line) + " ";
-  std::size_t consumed = 0;  // bytes of the line already cut off the front of text
-  while (!text.empty()) {
-    std::size_t p = std::string::npos;
-    for (std::size_t i = 0; i < text.size();
-         i += lead[static_cast<unsigned char>(text[i])] ? 2 : 1) {
-      if (text[i] == ' ') {
-        p = i;
-        break;
-      }
-    }
-    std::string piece;
-    if (p == std::string::npos) {
-      // A lone lead byte at the end took the appended space: the rest is the last field.
-      piece = text.substr(0, text.size() - 1);
-      text.clear();
+  std::size_t start = 0;  // where the piece being cut begins
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {  // a space that is a character of its own ends the piece
+      if (i > start) pieces.push_back({text.substr(start, i - start), start});
+      start = ++i;
     } else {
-      piece = text.substr(0, p);
-      text.erase(0, p + 1);
+      i += lead[static_cast<unsigned char>(text[i])] ? 2 : 1;
     }
-    if (!piece.empty()) pieces.push_back({piece, consumed});
-    consumed += piece.size() + 1;
   }
+  // A lone lead byte at the end took the appended space: the rest is the last field.
+  if (start < line.size()) pieces.push_back({std::string(line.substr(start)), start});
   return pieces;
 }
 

@@ -51,11 +51,12 @@ struct Streamed {
 };
 
 // Streams `bytes` through, answering as above, with the line-start table or without it.
-Streamed Stream(std::string_view bytes, std::size_t piece, bool skip) {
+Streamed Stream(std::string_view bytes, std::size_t piece, bool skip,
+                std::size_t block = RecordStream::kBlockSize) {
   PieceSource in(bytes, piece);
   Streamed run;
   MemorySink out(run.output);
-  RecordStream records(in, out);
+  RecordStream records(in, out, block);
   std::string_view record;
   while (skip ? records.Next(record, kAnswered) : records.Next(record)) {
     run.handedOut.emplace_back(record);
@@ -111,12 +112,15 @@ TEST_P(RecordStreamTest, HandsOutTheRecordsAndWritesTheAnswers) {
   const std::string& bytes = GetParam().bytes;
   ASSERT_EQ(Records(bytes), GetParam().records);  // the reference agrees with the row
   for (const std::size_t piece : kPieces) {
-    SCOPED_TRACE(testing::Message() << "pieces of " << piece);
-    const Streamed all = Stream(bytes, piece, false);
-    EXPECT_EQ(all.handedOut, GetParam().records);
-    EXPECT_EQ(all.output, Expected(bytes));
-    // Records that the table rules out go out as read, unseen; the answers are the same.
-    EXPECT_EQ(Stream(bytes, piece, true).output, Expected(bytes));
+    // Blocks of a few bytes: records and runs longer than a block, and than the output buffer.
+    for (const std::size_t block : {std::size_t{2}, std::size_t{5}, RecordStream::kBlockSize}) {
+      SCOPED_TRACE(testing::Message() << "pieces of " << piece << ", blocks of " << block);
+      const Streamed all = Stream(bytes, piece, false, block);
+      EXPECT_EQ(all.handedOut, GetParam().records);
+      EXPECT_EQ(all.output, Expected(bytes));
+      // Records that the table rules out go out as read, unseen; the answers are the same.
+      EXPECT_EQ(Stream(bytes, piece, true, block).output, Expected(bytes));
+    }
   }
 }
 
@@ -140,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"Rxa\r\nb\r\nDxc\r\nd\r\nRxe", {"Rxa", "b", "Dxc", "d", "Rxe"}},
                     StreamCase{"Dxa\nRxb\nc\rDxd\r\nDxe", {"Dxa", "Rxb", "c\rDxd", "Dxe"}},
                     StreamCase{"a\r\nRx\r\nDx\r\n", {"a", "Rx", "Dx"}},
+                    // A run of records as read longer than a small block, before an answer.
+                    StreamCase{"abcdef\r\nghijkl\r\nDx\r\n", {"abcdef", "ghijkl", "Dx"}},
                     StreamCase{"Rxa\r\nDxb\x1A"
                                "Rxc\r\n",
                                {"Rxa", "Dxb"}}));
@@ -160,6 +166,7 @@ TEST(RecordStreamTest, RecordsAcrossBlocksAndLongerThanABlock) {
   for (const bool skip : {false, true}) {
     EXPECT_EQ(Stream(bytes, 1 << 30, skip).output, Expected(bytes));
     EXPECT_EQ(Stream(bytes, 100'003, skip).output, Expected(bytes));
+    EXPECT_EQ(Stream(bytes, 1 << 30, skip, 1000).output, Expected(bytes));
   }
   // A CR LF split by the block's edge, and Ctrl-Z deep in the input.
   std::string edge(RecordStream::kBlockSize - 1, 'x');

@@ -17,8 +17,8 @@ std::size_t MemorySource::Read(char* buffer, std::size_t size) {
   return count;
 }
 
-RecordStream::RecordStream(ByteSource& in, ByteSink& out)
-    : m_in(in), m_out(out), m_input(2 * kBlockSize), m_output(kBlockSize) {}
+RecordStream::RecordStream(ByteSource& in, ByteSink& out, std::size_t blockSize)
+    : m_in(in), m_out(out), m_nBlockSize(blockSize), m_input(2 * blockSize), m_output(blockSize) {}
 
 RecordStream::~RecordStream() {
   try {
@@ -99,7 +99,7 @@ bool RecordStream::Fill() {
     m_nEnd -= m_nBegin;
     m_nBegin = 0;
   }
-  if (m_input.size() - m_nEnd < kBlockSize) m_input.Grow(m_input.size() * 2, m_nEnd);
+  if (m_input.size() - m_nEnd < m_nBlockSize) m_input.Grow(m_input.size() * 2, m_nEnd);
   const std::size_t got = m_in.Read(m_input.data() + m_nEnd, m_input.size() - m_nEnd);
   if (got == 0) {
     m_bAtEnd = true;
@@ -118,9 +118,10 @@ bool RecordStream::Fill() {
 void RecordStream::WriteRun(const char* begin, const char* end) {
   const auto size = static_cast<std::size_t>(end - begin);
   if (size == 0) return;  // before the first window there is no run, not even an address
-  // Below this, a copy into the buffer is cheaper than a write of its own.
+  // A long run goes straight out: below this, a copy into the buffer is cheaper than a write
+  // of its own. So does one longer than the buffer, whatever its size.
   constexpr std::size_t kStraightOut = 16 * 1024;
-  if (size >= kStraightOut) {
+  if (size >= kStraightOut || size > m_output.size()) {
     Flush();
     m_out.Write(begin, size);
     return;

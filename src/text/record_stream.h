@@ -85,7 +85,9 @@ class RecordStream {
  public:
   static constexpr std::size_t kBlockSize = 128 * 1024;
 
-  RecordStream(ByteSource& in, ByteSink& out);
+  // `blockSize`: how much is read or written at once. Smaller blocks serve tests and fuzzing,
+  // whose records then cross the blocks' edges often.
+  RecordStream(ByteSource& in, ByteSink& out, std::size_t blockSize = kBlockSize);
   // A stream left through a failure still writes out what it has buffered, as far as the sink
   // takes it: the input is read only between windows, after the window's records went to the
   // buffer, so a failing read loses no record before it. A failure of that write is not
@@ -146,6 +148,7 @@ class RecordStream {
 
   ByteSource& m_in;
   ByteSink& m_out;
+  const std::size_t m_nBlockSize;
 
   // The input: [m_nBegin, m_nEnd) of m_input is read and not yet in a window; of it, the first
   // m_nScanned bytes are known to hold no LF.
