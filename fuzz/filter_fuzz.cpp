@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool inBlock = false;
   std::size_t next = 0;
   for (const std::string& line : lines) {
-    const auto fields = kavo::fuzz::ReferenceFields(line, lead);
+    const auto fields = kavo::fuzz::ReferenceFields(line, lead, 1);
     const std::string keyword = fields.empty() ? "" : fields.front().text;
     if (keyword == "hs" || keyword == "hcw" || keyword == "hch" || keyword == "hcd") continue;
     Check(next < written.size(), "output has fewer lines", line);

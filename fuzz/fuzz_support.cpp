@@ -21,20 +21,13 @@ void Check(bool condition, std::string_view what, std::string_view detail) {
 std::vector<std::string> ReferenceLines(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1A'));
   std::vector<std::string> lines;
-  std::string current;
-  bool open = false;  // bytes of a line without line end so far
-  for (char c : bytes) {
-    if (c == '\n') {
-      if (!current.empty() && current.back() == '\r') current.pop_back();
-      lines.push_back(current);
-      current.clear();
-      open = false;
-    } else {
-      current += c;
-      open = true;
-    }
+  while (!bytes.empty()) {
+    const std::size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);  // a last line without line end: the rest
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
   }
-  if (open) lines.push_back(current);
   return lines;
 }
 
@@ -49,12 +42,13 @@ std::vector<std::string> WrittenLines(std::string_view bytes) {
   return lines;
 }
 
-std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead) {
+std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead,
+                                   std::size_t most) {
   const std::string text = std::string(line) + " ";
   std::vector<Piece> pieces;
   std::size_t start = 0;  // where the piece being cut begins
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && pieces.size() < most) {
     if (text[i] == ' ') {  // a space that is a character of its own ends the piece
       if (i > start) pieces.push_back({text.substr(start, i - start), start});
       start = ++i;
@@ -63,7 +57,9 @@ std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& l
     }
   }
   // A lone lead byte at the end took the appended space: the rest is the last field.
-  if (start < line.size()) pieces.push_back({std::string(line.substr(start)), start});
+  if (start < line.size() && pieces.size() < most) {
+    pieces.push_back({std::string(line.substr(start)), start});
+  }
   return pieces;
 }
 

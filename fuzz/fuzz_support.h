@@ -29,9 +29,11 @@ struct Piece {
   std::size_t offset;  // where it starts in the line
 };
 
-// Every non-empty field of `line`, cut exactly as the rules describe it: the line with a space
-// appended, searched character by character for a space that is not a trail byte.
-std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead);
+// Every non-empty field of `line` (the first `most` of them), cut exactly as the rules
+// describe it: the line with a space appended, searched character by character for a space
+// that is not a trail byte.
+std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead,
+                                   std::size_t most = SIZE_MAX);
 
 // Reads an int from bytes that libFuzzer handed in (little endian, missing bytes as zero).
 std::uint32_t TakeWord(const std::uint8_t*& data, std::size_t& size, std::size_t bytes);
