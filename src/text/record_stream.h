@@ -160,7 +160,7 @@ class RecordStream {
 
   // The window: whole records of the input buffer, searched for their LFs as they are handed
   // out. [m_pCopyFrom, m_pNext) is the run of records answered as read with CR LF, not yet
-  // written; m_pRecord is the record handed out last.
+  // written, and m_record is the record handed out last.
   LineEnds m_lineEnds{nullptr, nullptr};
   const char* m_pWindowEnd = nullptr;
   const char* m_pCopyFrom = nullptr;
