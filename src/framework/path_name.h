@@ -6,7 +6,8 @@
 
 namespace kavo::framework {
 
-// What follows the last "\", "/" or ":" of `path`; all of it when there is none.
+// What follows the last "\", "/" or ":" of `path`; all of it when there is none. The path is
+// read in the system's code page, so a double-byte character's second byte is never a "\".
 std::string FileNamePart(const std::string& path);
 
 // The full path of `path` from the current folder; `path` itself when the system cannot say.

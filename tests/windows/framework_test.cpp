@@ -135,6 +135,46 @@ class CTestApp : public kavo::framework::CWinApp {
       if (third != nullptr) SendMessageA(third->m_pFrame->m_hWnd, WM_CLOSE, 0, 0);
     }
     {
+      // A folder or file name ending in a character whose second byte is 0x5C, "\" on its own:
+      // 表 (0x95 0x5C) and ソ (0x83 0x5C). The title and the shortened recent-file entry end
+      // with what follows the last real "\".
+      auto docTemplate = MakeTemplate();
+      const struct {
+        const char* what;
+        const char* path;
+        const char* title;
+      } names[] = {
+          {"a folder ending in 0x95 0x5C",  // 一覧表
+           "C:\\drawings\\floor plans\\second floor\\\x88\xEA\x97\x97\x95\x5C\\east wing.jww",
+           "east wing.jww"},
+          {"a folder ending in 0x83 0x5C",  // ミソ
+           "C:\\drawings\\floor plans\\second floor\\\x83\x7E\x83\x5C\\east wing.jww",
+           "east wing.jww"},
+          {"a file name with 0x95 0x5C before its extension",  // 一覧表.jww
+           "C:\\drawings\\floor plans\\second floor\\\x88\xEA\x97\x97\x95\x5C.jww",
+           "\x88\xEA\x97\x97\x95\x5C.jww"},
+          {"a file name ending in 0x83 0x5C",  // ミソ
+           "C:\\drawings\\floor plans\\second floor\\\x83\x7E\x83\x5C", "\x83\x7E\x83\x5C"},
+      };
+      CDocument* document = nullptr;
+      for (const auto& name : names) {
+        document = docTemplate->OpenDocumentFile(name.path);
+        const HWND frame = document != nullptr ? document->m_pFrame->m_hWnd : nullptr;
+        char caption[128] = {};
+        GetWindowTextA(frame, caption, sizeof caption);
+        Check(std::string(caption) == std::string(name.title) + " - Kavo",
+              (std::string("the title of ") + name.what).c_str());
+        const HMENU file = GetSubMenu(GetMenu(frame), 0);
+        SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE));
+        char text[128] = {};
+        GetMenuStringA(file, ID_FILE_MRU_FILE1, text, sizeof text, MF_BYCOMMAND);
+        Check(std::string(text) == "&1 C:\\...\\" + std::string(name.title),
+              (std::string("the recent-file entry of ") + name.what).c_str());
+      }
+      if (document != nullptr) SendMessageA(document->m_pFrame->m_hWnd, WM_CLOSE, 0, 0);
+      while (!RecentFiles().Files().empty()) RecentFiles().Remove(0);
+    }
+    {
       // The recent files in the File menu: numbered, an ampersand doubled, a long path
       // shortened, each entry a command of its own. The Edit menu gets none of them.
       AddDocTemplate(MakeTemplate());
