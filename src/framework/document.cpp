@@ -5,6 +5,7 @@
 #include "framework/path_name.h"
 #include "framework/standard_ids.h"
 #include "framework/win_app.h"
+#include "platform/win32/full_path.h"
 
 namespace kavo::framework {
 
@@ -53,7 +54,7 @@ void CDocument::SetTitle(const std::string& title) {
 }
 
 void CDocument::SetPathName(const std::string& path, bool addToRecent) {
-  m_strPathName = FullPathName(path);
+  m_strPathName = platform::FullPathOf(path);
   SetTitle(FileNamePart(m_strPathName));
   if (addToRecent && AfxGetApp() != nullptr) AfxGetApp()->AddToRecentFileList(m_strPathName);
 }

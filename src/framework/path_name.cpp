@@ -1,7 +1,5 @@
 #include "framework/path_name.h"
 
-#include <windows.h>
-
 #include "platform/platform.h"
 
 namespace kavo::framework {
@@ -18,12 +16,6 @@ std::string FileNamePart(const std::string& path) {
     }
   }
   return path.substr(start);
-}
-
-std::string FullPathName(const std::string& path) {
-  char buffer[MAX_PATH];
-  const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
 }
 
 }  // namespace kavo::framework

@@ -1,5 +1,5 @@
-// Paths as the framework shows and remembers them: a document's title is its file name, its
-// path name and the recent-file list hold full paths.
+// The file name of a path: a document's title, and the end of its recent-file entry when the
+// whole path is too long for the menu. The full paths themselves come from the platform layer.
 #pragma once
 
 #include <string>
@@ -9,8 +9,5 @@ namespace kavo::framework {
 // What follows the last "\", "/" or ":" of `path`; all of it when there is none. The path is
 // read in the system's code page, so a double-byte character's second byte is never a "\".
 std::string FileNamePart(const std::string& path);
-
-// The full path of `path` from the current folder; `path` itself when the system cannot say.
-std::string FullPathName(const std::string& path);
 
 }  // namespace kavo::framework

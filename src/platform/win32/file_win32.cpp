@@ -11,21 +11,23 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/full_path.h"
 
 namespace kavo::platform {
-namespace {
 
-const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-
-HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-// The full path that a failure after the open names: the system's own expansion of the name.
-// It always fits in MAX_PATH: a file that the ANSI calls opened has a full path that does.
+// It always fits in MAX_PATH: a file that the ANSI calls opened or made has a full path that
+// does.
 std::string FullPathOf(const std::string& name) {
   char buffer[MAX_PATH];
   const DWORD length = GetFullPathNameA(name.c_str(), sizeof buffer, buffer, nullptr);
   return length > 0 && length < sizeof buffer ? std::string(buffer, length) : name;
 }
+
+namespace {
+
+const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // Whether the last error can be another program holding `name` for a moment. Access denied
 // also means a read-only file or a folder of that name, which no wait mends; a missing file or
