@@ -1,5 +1,5 @@
-// The platform's report and code page under the fuzzer: reports are recorded instead of shown,
-// so a target can look at those its input caused, and the code page is Shift-JIS.
+// The platform's report under the fuzzer: reports are recorded instead of shown, so a target
+// can look at those its input caused.
 #include "fuzz/memory_platform.h"
 #include "platform/platform.h"
 
@@ -12,8 +12,6 @@ bool g_reported = false;
 }  // namespace
 
 namespace platform {
-
-LeadByteTable LeadBytes() { return Cp932LeadBytes(); }
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;

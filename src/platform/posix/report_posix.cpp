@@ -1,7 +1,5 @@
 // The error report on POSIX: one line on standard error, with the program's fixed Shift-JIS
 // words converted to the terminal's encoding (the subject, a file name, goes out as it is).
-// Also the code page's lead bytes: those of Shift-JIS whatever the locale, since the drawing
-// and batch files are Shift-JIS on every machine.
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -41,8 +39,6 @@ std::string FromShiftJis(std::string_view words) {
 }
 
 }  // namespace
-
-LeadByteTable LeadBytes() { return Cp932LeadBytes(); }
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;

@@ -1,6 +1,5 @@
 // The error report on Win32: a system message box with the error icon and one OK button,
 // brought to the front, the bytes shown in the system's ANSI code page as they are.
-// Also that code page's lead bytes, by which the fields are cut.
 #include <string>
 
 #include "platform/platform.h"
@@ -15,13 +14,6 @@ HWND g_owner = nullptr;
 }  // namespace
 
 void SetReportOwner(HWND owner) { g_owner = owner; }
-
-LeadByteTable LeadBytes() {
-  LeadByteTable table{};
-  BYTE byte = 0;  // the entries in order, with no bound to get wrong
-  for (bool& lead : table) lead = IsDBCSLeadByteEx(CP_ACP, byte++) != 0;
-  return table;
-}
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;
