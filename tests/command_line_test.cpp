@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"/P"}, ShellCommand::kFileNew, ""},  // "p" is compared with regard to case
         ParseCase{{"/unregSERVER"}, ShellCommand::kOther, ""},
         ParseCase{{"-UNREGISTER"}, ShellCommand::kOther, ""},
+        // Ten letters like "Unregister" but the first or the last: an ordinary switch.
+        ParseCase{{"/Xnregister"}, ShellCommand::kFileNew, ""},
+        ParseCase{{"/Unregistex"}, ShellCommand::kFileNew, ""},
         ParseCase{{"/p", "x.jww"}, ShellCommand::kOther, "x.jww"},  // printing is no opening
         ParseCase{{"/Embedding"}, ShellCommand::kFileNew, ""},
         ParseCase{{"/automation"}, ShellCommand::kFileNew, ""}));
