@@ -2,7 +2,11 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and runs them.
 #   scripts/fuzz.sh --smoke            each target for a short fixed number of runs from its seeds
 #   scripts/fuzz.sh --runs N [TARGET]  each (or one) target for N runs, growing build/fuzz-corpus/
+#   scripts/fuzz.sh --merge [TARGET]   keeps in fuzz/corpus/ the inputs of build/fuzz-corpus/
+#                                      that reach what the kept ones do not (-merge=1)
 # A finding stops the target with its report and leaves the input as build/fuzz-artifacts/*.
+# A campaign goes on across runs and machines: --runs starts from fuzz/corpus/ and whatever
+# build/fuzz-corpus/ holds, and --merge carries what it found into the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -13,7 +17,8 @@ runs=
 case "$mode" in
   --smoke) ;;
   --runs) runs=${2:?number of runs}; [ $# -ge 3 ] && targets=("$3") ;;
-  *) echo "usage: $0 --smoke | --runs N [TARGET]" >&2; exit 2 ;;
+  --merge) [ $# -ge 2 ] && targets=("$2") ;;
+  *) echo "usage: $0 --smoke | --runs N [TARGET] | --merge [TARGET]" >&2; exit 2 ;;
 esac
 
 # The fuzz preset builds with whatever clang++ is; libFuzzer and the sanitizers' run-time come
@@ -24,6 +29,16 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 
 mkdir -p build/fuzz-artifacts
+if [ "$mode" = --merge ]; then
+  for target in "${targets[@]}"; do
+    [ -d build/fuzz-corpus/"$target" ] || continue
+    before=$(ls fuzz/corpus/"$target" | wc -l)
+    build/fuzz/fuzz/"$target"_fuzz -merge=1 fuzz/corpus/"$target" build/fuzz-corpus/"$target" \
+      >build/fuzz-artifacts/"$target"-merge.log 2>&1
+    echo "fuzz corpus $target: $before -> $(ls fuzz/corpus/"$target" | wc -l) files"
+  done
+  exit 0
+fi
 for target in "${targets[@]}"; do
   if [ "$mode" = --smoke ]; then
     # The whole-pass targets cost a pass per input; the others are cheap.
