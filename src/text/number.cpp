@@ -15,6 +15,8 @@ namespace {
 
 using decimal::kPowersOfTen;
 using decimal::kZeros;
+using decimal::Multiply;
+using decimal::Wide;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -167,11 +169,6 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
-// A 128-bit number as two words.
-struct Wide {
-  std::uint64_t high, low;
-};
-
 // 5^-k for k = 0 to 19, as 128-bit fractions scaled into [2^127, 2^128): for k > 0 the value
 // cut after 128 bits, plus one in the last bit (the tables of the Eisel-Lemire algorithm).
 constexpr Wide kInverseFifthPowers[] = {
@@ -186,18 +183,6 @@ constexpr Wide kInverseFifthPowers[] = {
     {0xE69594BEC44DE15B, 0x4C2EBE687989A9B4}, {0xB877AA3236A4B449, 0x09BEFEB9FAD487C3},
     {0x9392EE8E921D5D07, 0x3AFF322E62439FD0}, {0xEC1E4A7DB69561A5, 0x2B31E9E3D06C32E6},
 };
-
-// The whole product of two words, from their 32-bit halves, so that 32-bit builds have it too.
-inline Wide Multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32;
-  const std::uint64_t bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
-  const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
-  const std::uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
-  // Below 3 * 2^32: no carry is lost.
-  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
-  return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-          middle << 32 | (lowLow & 0xFFFFFFFF)};
-}
 
 // `digits` / 10^k, correctly rounded (to even at a tie), for digits from 1 to 2^64 - 1 and k
 // from 0 to 19: the numbers of 16 to 19 digits that the exact division cannot take. This is
@@ -304,8 +289,8 @@ inline const char* ReadExactNumber(const char* p, const char* begin, const char*
     value = DivideByPowerOfTen(digits, static_cast<int>(fractionDigits));
   }
   // The sign is as likely as not: set without a branch that would guess it.
-  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) |
-                                std::uint64_t{*p == '-'} << 63);
+  value =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) | std::uint64_t{*p == '-'} << 63);
   return q;
 }
 

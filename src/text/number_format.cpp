@@ -19,6 +19,8 @@ std::size_t Copy(const char* text, char* buffer) {
 
 using decimal::kPowersOfTen;
 using decimal::kZeros;
+using decimal::Multiply;
+using decimal::Wide;
 
 constexpr int kDigits = 15;
 constexpr std::uint64_t kLowest15 = 100'000'000'000'000;  // 10^14, the smallest 15-digit number
@@ -77,21 +79,6 @@ char* WriteFixed(std::uint64_t digits, int exponent, char* out) {
   std::memcpy(digitsAt, &first, 8);
   std::memcpy(digitsAt + 8, &second, 8);
   return end;
-}
-
-// An unsigned 128-bit number, for the exact product of a double's mantissa and a power of ten.
-struct Wide {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
-// Four 32-bit products: the same on every build, the 32-bit one included.
-Wide Multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32;
-  const std::uint64_t b0 = b & 0xFFFFFFFF, b1 = b >> 32;
-  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
 }
 
 // The fixed form ("123.456", "0.00012") of a value whose decimal exponent, after rounding to
