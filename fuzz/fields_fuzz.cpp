@@ -47,12 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // NextField walks the same pieces, all of them; from each, RestOfFields runs to the end of
-  // the last one.
+  // NextField walks the same pieces, all of them. From each of the first pieces (the program
+  // takes the rest after a few fields) and the last two, RestOfFields runs to the end of the
+  // last one; from every piece it made the target quadratic, a thousand inputs a second.
   std::size_t pos = 0;
-  for (const auto& piece : pieces) {
-    Check(kavo::RestOfFields(line, pos, lead) == line.substr(piece.offset, lastEnd - piece.offset),
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto& piece = pieces[i];
+    if (i <= kavo::FieldTable::kSlots || i + 2 >= pieces.size()) {
+      Check(
+          kavo::RestOfFields(line, pos, lead) == line.substr(piece.offset, lastEnd - piece.offset),
           "RestOfFields differs", line);
+    }
     Check(kavo::NextField(line, pos, lead) == piece.text, "NextField differs", line);
   }
   Check(kavo::RestOfFields(line, pos, lead).empty(), "RestOfFields after the last field", line);

@@ -20,7 +20,7 @@ namespace {
 
 // A number as "%.15g" writes a finite value: "-"?, digits, optional fraction, optional
 // "e" sign and three digits; never "-0".
-bool IsWrittenNumber(std::string_view s) {
+KAVO_FUZZ_CHECKER bool IsWrittenNumber(std::string_view s) {
   if (s == "-0") return false;
   std::size_t i = 0;
   auto digits = [&] {
@@ -43,23 +43,53 @@ bool IsWrittenNumber(std::string_view s) {
   return i == s.size();
 }
 
-void CheckPlaced(const std::string& in, const std::string& out, const kavo::LeadByteTable& lead) {
+KAVO_FUZZ_CHECKER void CheckPlaced(std::string_view in, std::string_view out,
+                                   const kavo::LeadByteTable& lead) {
   if (out == in) return;
   const auto fields = kavo::fuzz::ReferenceFields(in, lead);
-  std::string text;
+  std::string_view text;
   if (fields.size() > 5) {
     const auto& last = fields.back();
     text = in.substr(fields[5].offset, last.offset + last.text.size() - fields[5].offset);
   }
-  Check(out.size() > 3 && out.compare(0, 3, "cs ") == 0, "moved record is no text record", out);
+  Check(out.size() > 3 && out.substr(0, 3) == "cs ", "moved record is no text record", out);
   std::size_t pos = 3;
   for (int n = 0; n < 4; ++n) {
     const std::size_t end = out.find(' ', pos);
     Check(end != std::string::npos, "moved record lacks a number", out);
-    Check(IsWrittenNumber(std::string_view(out).substr(pos, end - pos)), "bad number", out);
+    Check(IsWrittenNumber(out.substr(pos, end - pos)), "bad number", out);
     pos = end + 1;
   }
-  Check(out.substr(pos) == text, "moved record does not carry the whole text", in + " => " + out);
+  Check(out.substr(pos) == text, "moved record does not carry the whole text", in, out);
+}
+
+// Each input line against its output line.
+KAVO_FUZZ_CHECKER void CheckOutput(std::string_view input, std::string_view output,
+                                   const kavo::LeadByteTable& lead) {
+  const auto lines = kavo::fuzz::ReferenceLines(input);
+  const auto written = kavo::fuzz::WrittenLines(output);
+
+  bool inBlock = false;
+  std::size_t next = 0;
+  for (const std::string_view line : lines) {
+    const auto fields = kavo::fuzz::ReferenceFields(line, lead, 1);
+    const std::string_view keyword = fields.empty() ? "" : fields.front().text;
+    if (keyword == "hs" || keyword == "hcw" || keyword == "hch" || keyword == "hcd") continue;
+    Check(next < written.size(), "output has fewer lines", line);
+    const std::string_view out = written[next++];
+    if (keyword == "hq") {
+      Check(out == "hd", "hq not written as hd", out);
+      continue;
+    }
+    if (keyword == "msg") inBlock = true;
+    if (keyword == "#") inBlock = false;
+    if (inBlock && keyword == "cs") {
+      CheckPlaced(line, out, lead);
+    } else {
+      Check(out == line, "line changed", line, out);
+    }
+  }
+  Check(next == written.size(), "output has more lines");
 }
 
 }  // namespace
@@ -71,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   static const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
-  std::string output;
+  static std::string output;  // reused: its growth is no part of the pass
+  output.clear();
   {
     kavo::MemorySource in(input);
     kavo::MemorySink out(output);
@@ -79,29 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kavo::CDrawingFilter filter(kModes[mode], limit, lead);
     filter.FilterRecords(records);
   }
-  const auto lines = kavo::fuzz::ReferenceLines(input);
-  const auto written = kavo::fuzz::WrittenLines(output);
-
-  bool inBlock = false;
-  std::size_t next = 0;
-  for (const std::string& line : lines) {
-    const auto fields = kavo::fuzz::ReferenceFields(line, lead, 1);
-    const std::string keyword = fields.empty() ? "" : fields.front().text;
-    if (keyword == "hs" || keyword == "hcw" || keyword == "hch" || keyword == "hcd") continue;
-    Check(next < written.size(), "output has fewer lines", line);
-    const std::string& out = written[next++];
-    if (keyword == "hq") {
-      Check(out == "hd", "hq not written as hd", out);
-      continue;
-    }
-    if (keyword == "msg") inBlock = true;
-    if (keyword == "#") inBlock = false;
-    if (inBlock && keyword == "cs") {
-      CheckPlaced(line, out, lead);
-    } else {
-      Check(out == line, "line changed", line + " => " + out);
-    }
-  }
-  Check(next == written.size(), "output has more lines");
+  CheckOutput(input, output, lead);
   return 0;
 }

@@ -1,26 +1,35 @@
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace kavo::fuzz {
 
-void Check(bool condition, std::string_view what, std::string_view detail) {
+namespace {
+
+void PrintBytes(const char* label, std::string_view bytes) {
+  std::fprintf(stderr, "  %s (%zu bytes): ", label, bytes.size());
+  for (unsigned char c : bytes.substr(0, 400)) {
+    std::fprintf(stderr, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
+  }
+  std::fprintf(stderr, "\n");
+}
+
+}  // namespace
+
+void Check(bool condition, std::string_view what, std::string_view detail, std::string_view other) {
   if (condition) return;
   std::fprintf(stderr, "\nFINDING: %.*s\n", static_cast<int>(what.size()), what.data());
-  if (!detail.empty()) {
-    std::fprintf(stderr, "  detail (%zu bytes): ", detail.size());
-    for (unsigned char c : detail.substr(0, 400)) {
-      std::fprintf(stderr, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
-    }
-    std::fprintf(stderr, "\n");
-  }
+  if (!detail.empty()) PrintBytes("detail", detail);
+  if (!other.empty()) PrintBytes("became", other);
   std::abort();
 }
 
-std::vector<std::string> ReferenceLines(std::string_view bytes) {
+std::vector<std::string_view> ReferenceLines(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1A'));
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   while (!bytes.empty()) {
     const std::size_t lf = bytes.find('\n');
     std::string_view line = bytes.substr(0, lf);  // a last line without line end: the rest
@@ -31,8 +40,9 @@ std::vector<std::string> ReferenceLines(std::string_view bytes) {
   return lines;
 }
 
-std::vector<std::string> WrittenLines(std::string_view bytes) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> WrittenLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
   while (!bytes.empty()) {
     const std::size_t end = bytes.find("\r\n");
     Check(end != std::string_view::npos, "written file does not end in CR LF", bytes);
@@ -44,22 +54,22 @@ std::vector<std::string> WrittenLines(std::string_view bytes) {
 
 std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead,
                                    std::size_t most) {
-  const std::string text = std::string(line) + " ";
+  // The line is searched as if a space were appended to it.
+  const auto at = [line](std::size_t i) { return i < line.size() ? line[i] : ' '; };
   std::vector<Piece> pieces;
+  pieces.reserve(most < 8 ? most : 8);  // growing from one costs the sanitizer's allocator dearly
   std::size_t start = 0;  // where the piece being cut begins
   std::size_t i = 0;
-  while (i < text.size() && pieces.size() < most) {
-    if (text[i] == ' ') {  // a space that is a character of its own ends the piece
-      if (i > start) pieces.push_back({text.substr(start, i - start), start});
+  while (i <= line.size() && pieces.size() < most) {
+    if (at(i) == ' ') {  // a space that is a character of its own ends the piece
+      if (i > start) pieces.push_back({line.substr(start, i - start), start});
       start = ++i;
     } else {
-      i += lead[static_cast<unsigned char>(text[i])] ? 2 : 1;
+      i += lead[static_cast<unsigned char>(at(i))] ? 2 : 1;
     }
   }
   // A lone lead byte at the end took the appended space: the rest is the last field.
-  if (start < line.size() && pieces.size() < most) {
-    pieces.push_back({std::string(line.substr(start)), start});
-  }
+  if (start < line.size() && pieces.size() < most) pieces.push_back({line.substr(start), start});
   return pieces;
 }
 

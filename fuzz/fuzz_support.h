@@ -14,19 +14,25 @@
 
 namespace kavo::fuzz {
 
-// Stops the fuzzer with a message when `condition` is false.
-void Check(bool condition, std::string_view what, std::string_view detail = {});
+// Leaves a function of the checks out of the coverage the fuzzer steers by: their branches say
+// nothing about the code under test, and tracing their comparisons took a third of the time.
+#define KAVO_FUZZ_CHECKER __attribute__((no_sanitize("coverage")))
+
+// Stops the fuzzer with a message when `condition` is false; `detail` and `other` (the input and
+// what became of it) are only formatted then.
+void Check(bool condition, std::string_view what, std::string_view detail = {},
+           std::string_view other = {});
 
 // The lines of a line file: cut at the first 0x1A, split at LF, a CR right before the LF
-// dropped, a last line without line end kept.
-std::vector<std::string> ReferenceLines(std::string_view bytes);
+// dropped, a last line without line end kept. The lines are views into `bytes`.
+std::vector<std::string_view> ReferenceLines(std::string_view bytes);
 
 // The lines that the program wrote: each must end in CR LF.
-std::vector<std::string> WrittenLines(std::string_view bytes);
+std::vector<std::string_view> WrittenLines(std::string_view bytes);
 
 struct Piece {
-  std::string text;
-  std::size_t offset;  // where it starts in the line
+  std::string_view text;  // a view into the line
+  std::size_t offset;     // where it starts in the line
 };
 
 // Every non-empty field of `line` (the first `most` of them), cut exactly as the rules
