@@ -42,6 +42,16 @@ TEST(DrawingStateTest, ReadsTheDimensionLineOfTheBlock) {
   EXPECT_EQ(state.BlockDimensionLine()->y2, 0);
 }
 
+TEST(DrawingStateTest, RecordOfBlanksOnlyIsNoneOfTheKinds) {
+  CDrawingState state = StateAfter({"msg", "10 20 110 20"});
+  // The walk over leading blanks stops at the record's end (the sanitizer build checks it).
+  for (const std::string_view blanks : {"", " ", "   "}) {
+    EXPECT_EQ(state.TakeRecord(blanks).kind, CDrawingState::RecordKind::kOther);
+  }
+  ASSERT_TRUE(state.BlockDimensionLine());
+  EXPECT_EQ(state.BlockDimensionLine()->x2, 110);  // still the block's line
+}
+
 struct TextCase {
   const char* record;
   DimensionText expected;
