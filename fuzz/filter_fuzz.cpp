@@ -12,7 +12,7 @@
 
 #include "filter/drawing_filter.h"
 #include "fuzz/fuzz_support.h"
-#include "text/record_stream.h"
+#include "records/record_stream.h"
 
 using kavo::fuzz::Check;
 

@@ -1,6 +1,6 @@
 // Built once for each search for line ends that this processor can run (see CMakeLists.txt),
 // so every one of them meets the same cases.
-#include "text/line_ends.h"
+#include "records/line_ends.h"
 
 #include <gtest/gtest.h>
 

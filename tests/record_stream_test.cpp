@@ -1,4 +1,4 @@
-#include "text/record_stream.h"
+#include "records/record_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/contract.h"
 #include "platform/platform.h"
 
 namespace kavo {
@@ -227,6 +228,59 @@ TEST(RecordStreamTest, FailingReadKeepsTheRecordsBeforeIt) {
       FileError);
   EXPECT_EQ(output, "a\r\nRxbRxb\r\n");
 }
+
+// The stream's rules for the pass, each broken by the smallest run: the builds that check
+// contracts stop there, naming the rule. Without the check, a second answer wrote a run whose
+// begin lay past its end.
+struct Breach {
+  const char* name;
+  void (*calls)(RecordStream&);
+  const char* rule;
+};
+
+void PrintTo(const Breach& breach, std::ostream* os) { *os << breach.name; }
+
+class RecordStreamContractTest : public testing::TestWithParam<Breach> {};
+
+TEST_P(RecordStreamContractTest, BrokenRuleStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        MemorySource in("Rxa\r\nb\r\n");
+        std::string output;
+        MemorySink out(output);
+        RecordStream records(in, out);
+        GetParam().calls(records);
+      },
+      GetParam().rule);
+}
+
+std::string_view record;  // what the rows' calls are handed out
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RecordStreamContractTest,
+    testing::Values(
+        Breach{"ReplaceTwice",
+               [](RecordStream& s) { s.Next(record), s.Replace("x"), s.Replace("y"); },
+               "Replace only the record handed out last, once"},
+        Breach{"DropAfterReplace",
+               [](RecordStream& s) { s.Next(record), s.Replace("x"), s.Drop(); },
+               "Drop only the record handed out last, once"},
+        Breach{"ReplaceBeforeNext", [](RecordStream& s) { s.Replace("x"); },
+               "Replace only the record handed out last, once"},
+        // The end of the input hands out nothing to answer, not even the last record again.
+        Breach{"DropAtTheEnd",
+               [](RecordStream& s) {
+                 while (s.Next(record)) {
+                 }
+                 s.Drop();
+               },
+               "Drop only the record handed out last, once"},
+        Breach{"NextAfterFinish", [](RecordStream& s) { s.Finish(), s.Next(record); },
+               "no Next after Finish"},
+        Breach{"FinishTwice", [](RecordStream& s) { s.Finish(), s.Finish(); }, "Finish only once"}),
+    [](const testing::TestParamInfo<Breach>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kavo

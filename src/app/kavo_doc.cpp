@@ -8,7 +8,8 @@
 #include "batch/rewrite_batch_file.h"
 #include "filter/drawing_filter.h"
 #include "platform/platform.h"
-#include "text/line_file.h"
+#include "records/file_streams.h"
+#include "records/record_stream.h"
 #include "text/number.h"
 
 namespace kavo {

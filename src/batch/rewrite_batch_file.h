@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "text/fields.h"
-#include "text/record_stream.h"
+#include "records/record_stream.h"
 
 namespace kavo {
 

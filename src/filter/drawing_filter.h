@@ -13,7 +13,7 @@
 
 #include "filter/drawing_state.h"
 #include "filter/placement.h"
-#include "text/record_stream.h"
+#include "records/record_stream.h"
 
 namespace kavo {
 

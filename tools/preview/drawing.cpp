@@ -1,10 +1,10 @@
 #include "drawing.h"
 
 #include "filter/drawing_state.h"
+#include "records/file_streams.h"
+#include "records/record_stream.h"
 #include "text/fields.h"
-#include "text/line_file.h"
 #include "text/number.h"
-#include "text/record_stream.h"
 
 namespace kavo::preview {
 namespace {

@@ -1,7 +1,7 @@
 // Line ends for any processor: the C library's search, one LF at a time.
 #include <cstring>
 
-#include "text/line_ends_scan.h"
+#include "records/line_ends_scan.h"
 
 namespace kavo {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/record_stream.h"
+#include "records/record_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,13 +9,6 @@ namespace {
 constexpr char kEndOfFile = '\x1A';
 
 }  // namespace
-
-std::size_t MemorySource::Read(char* buffer, std::size_t size) {
-  const std::size_t count = std::min(size, m_bytes.size());
-  std::memcpy(buffer, m_bytes.data(), count);
-  m_bytes.remove_prefix(count);
-  return count;
-}
 
 RecordStream::RecordStream(ByteSource& in, ByteSink& out, std::size_t blockSize)
     : m_in(in), m_out(out), m_nBlockSize(blockSize), m_input(2 * blockSize), m_output(blockSize) {}
@@ -29,34 +22,40 @@ RecordStream::~RecordStream() {
 
 bool RecordStream::NextWindow(std::string_view& record, const LineStartTable* starts) {
   do {
-    if (!LoadWindow()) return false;
+    if (!LoadWindow()) {
+      m_last = Last::kNone;
+      return false;
+    }
     if (starts != nullptr) m_pNext = m_lineEnds.SkipToLineToLookAt(m_pNext, *starts);
   } while (m_pNext == m_pWindowEnd);
   HandOut(record);
   return true;
 }
 
-void RecordStream::Settle() {
-  if (!m_bSettle) return;
-  m_bSettle = false;
-  Replace(m_record);
+void RecordStream::WriteOwedRecord() { Replace(m_record); }
+
+void RecordStream::Answered(const char* rule) {
+  KAVO_EXPECT(m_last == Last::kInRun || m_last == Last::kOwesCrLf, rule);
+  m_last = Last::kNone;
 }
 
 void RecordStream::Replace(std::string_view text) {
-  m_bSettle = false;
+  Answered("Replace only the record handed out last, once");
   WriteRun(m_pCopyFrom, m_record.data());
   WriteLine(text);
   m_pCopyFrom = m_pNext;
 }
 
 void RecordStream::Drop() {
-  m_bSettle = false;
+  Answered("Drop only the record handed out last, once");
   WriteRun(m_pCopyFrom, m_record.data());
   m_pCopyFrom = m_pNext;
 }
 
 void RecordStream::Finish() {
-  Settle();
+  KAVO_EXPECT(m_last != Last::kFinished, "Finish only once");
+  if (m_last == Last::kOwesCrLf) WriteOwedRecord();
+  m_last = Last::kFinished;
   WriteRun(m_pCopyFrom, m_pNext);
   m_pCopyFrom = m_pNext;
   Flush();
@@ -116,6 +115,7 @@ bool RecordStream::Fill() {
 }
 
 void RecordStream::WriteRun(const char* begin, const char* end) {
+  KAVO_EXPECT(begin <= end, "a run begins before its end");
   const auto size = static_cast<std::size_t>(end - begin);
   if (size == 0) return;  // before the first window there is no run, not even an address
   // A long run goes straight out: below this, a copy into the buffer is cheaper than a write

@@ -1,12 +1,12 @@
-// Line files on disk: a record stream's source and sink for a named file. The line rules are
-// the stream's (record_stream.h); these only open, read, write and close.
+// Files on disk as a record stream's source and sink, by name. The line rules are the stream's
+// (record_stream.h); these only open, read, write and close.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 #include "platform/platform.h"
-#include "text/record_stream.h"
+#include "records/byte_streams.h"
 
 namespace kavo {
 

@@ -1,4 +1,4 @@
-#include "text/line_file.h"
+#include "records/file_streams.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "records/record_stream.h"
 #include "test_util.h"
 
 namespace kavo {
@@ -23,7 +24,7 @@ std::string ReadAll(const char* name) {
   return bytes;
 }
 
-TEST(LineFileTest, MissingFileFailsWithTheNameAsGiven) {
+TEST(FileStreamsTest, MissingFileFailsWithTheNameAsGiven) {
   test::ScopedWorkDir dir;
   try {
     FileSource source("temp.txt");
@@ -35,7 +36,7 @@ TEST(LineFileTest, MissingFileFailsWithTheNameAsGiven) {
 
 // A job left through a failure of its input (no Close reached) keeps every record it wrote
 // to a file written directly.
-TEST(LineFileTest, StreamLeftWithoutCloseKeepsItsRecords) {
+TEST(FileStreamsTest, StreamLeftWithoutCloseKeepsItsRecords) {
   test::ScopedWorkDir dir;
   {
     MemorySource in("a\r\nb\n");
@@ -51,7 +52,7 @@ TEST(LineFileTest, StreamLeftWithoutCloseKeepsItsRecords) {
 // One file under two names (a link): the program must never write a file that it is reading,
 // nor read one that it is writing, whichever it opened first. The second open fails with the
 // name as given, and the file keeps its bytes.
-TEST(LineFileTest, OneFileIsNeverOpenForReadingAndWritingAtOnce) {
+TEST(FileStreamsTest, OneFileIsNeverOpenForReadingAndWritingAtOnce) {
   struct Row {
     bool hardLink;
     bool readerFirst;
@@ -88,7 +89,7 @@ TEST(LineFileTest, OneFileIsNeverOpenForReadingAndWritingAtOnce) {
 
 // A file that the program has closed counts as open no longer: it may be read, and written
 // again.
-TEST(LineFileTest, ClosedFileMayBeOpenedAgain) {
+TEST(FileStreamsTest, ClosedFileMayBeOpenedAgain) {
   for (const platform::OutputMode mode :
        {platform::OutputMode::kDirect, platform::OutputMode::kReplace}) {
     SCOPED_TRACE(testing::Message() << "replacing " << (mode == platform::OutputMode::kReplace));
@@ -109,7 +110,7 @@ TEST(LineFileTest, ClosedFileMayBeOpenedAgain) {
 
 // A writer that has closed its file closes no other descriptor when it goes (descriptor 0 stands
 // for one of someone else's, made open for the test).
-TEST(LineFileTest, ClosedWriterClosesNothingElseWhenItGoes) {
+TEST(FileStreamsTest, ClosedWriterClosesNothingElseWhenItGoes) {
   test::ScopedWorkDir dir;
   const int saved = ::dup(0);
   const int null = ::open("/dev/null", O_RDONLY);
@@ -128,7 +129,7 @@ TEST(LineFileTest, ClosedWriterClosesNothingElseWhenItGoes) {
   }
 }
 
-TEST(LineFileTest, FailingWriteNamesTheFullPath) {
+TEST(FileStreamsTest, FailingWriteNamesTheFullPath) {
   test::ScopedWorkDir dir;
   try {
     FileSink sink("/dev/full");
@@ -141,7 +142,7 @@ TEST(LineFileTest, FailingWriteNamesTheFullPath) {
 }
 
 // A replacing sink puts its file in place only when it is closed, whole.
-TEST(LineFileTest, ReplacingSinkPutsTheFileInPlaceOnlyWhenClosed) {
+TEST(FileStreamsTest, ReplacingSinkPutsTheFileInPlaceOnlyWhenClosed) {
   test::ScopedWorkDir dir;
   test::WriteFile("out.txt", "old\r\n");
   {
@@ -156,7 +157,7 @@ TEST(LineFileTest, ReplacingSinkPutsTheFileInPlaceOnlyWhenClosed) {
 
 // Left through a failure, it leaves the old file as it was and no new file behind, even one
 // that has had a block written out.
-TEST(LineFileTest, ReplacingSinkLeftWithoutCloseLeavesTheOldFile) {
+TEST(FileStreamsTest, ReplacingSinkLeftWithoutCloseLeavesTheOldFile) {
   test::ScopedWorkDir dir;
   test::WriteFile("out.txt", "old\r\n");
   {
@@ -169,7 +170,7 @@ TEST(LineFileTest, ReplacingSinkLeftWithoutCloseLeavesTheOldFile) {
 
 // Where the new file cannot be made, or cannot take the old one's place (a folder is in the
 // way), the failure names the file as the program gave it, and the old one stays.
-TEST(LineFileTest, ReplacingSinkFailuresNameTheFileAsGiven) {
+TEST(FileStreamsTest, ReplacingSinkFailuresNameTheFileAsGiven) {
   test::ScopedWorkDir dir;
   std::filesystem::create_directory("made.txt.new");
   EXPECT_THROW(
@@ -202,7 +203,7 @@ TEST(LineFileTest, ReplacingSinkFailuresNameTheFileAsGiven) {
 }
 
 // A new file left by a run that was killed is no obstacle, and a link there is not followed.
-TEST(LineFileTest, ReplacingSinkTakesNoLeftOverNewFile) {
+TEST(FileStreamsTest, ReplacingSinkTakesNoLeftOverNewFile) {
   test::ScopedWorkDir dir;
   test::WriteFile("elsewhere.txt", "keep\r\n");
   std::filesystem::create_symlink("elsewhere.txt", "out.txt.new");

@@ -8,57 +8,28 @@
 // - Every record goes out followed by CR LF. A record answered "as read" that already ends in
 //   CR LF is not copied at all: runs of them go out straight from the input buffer, together.
 // - Outside the places that a pass must see every record, it may name the two-byte starts of
-//   the records it cares about (LineStartTable): the others are written as read unseen.
+//   the records it cares about (LineStartTable): the others are written as read unseen. A
+//   record that does not end in CR LF is handed out whatever its start.
+// - The pass answers each record handed out at most once (Replace or Drop), and only the
+//   record handed out last, after a Next that returned true; a record it does not answer goes
+//   out as read. After Finish the stream takes no call. The builds that check contracts
+//   (platform/contract.h) stop at a call that breaks these.
 //
-// Bytes come from a ByteSource and go to a ByteSink, a file's (line_file.h) or memory's, in
-// large blocks through one input and one output buffer, so memory stays flat whatever the
-// size of the input (the input buffer grows only for a record longer than a block).
+// Bytes come from a ByteSource and go to a ByteSink, a file's (file_streams.h) or memory's
+// (byte_streams.h), in large blocks through one input and one output buffer, so memory stays flat
+// whatever the size of the input (the input buffer grows only for a record longer than a block).
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include "text/line_ends.h"
+#include "platform/contract.h"
+#include "records/byte_streams.h"
+#include "records/line_ends.h"
 
 namespace kavo {
-
-// Where a stream's bytes come from.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Up to `size` bytes into `buffer`; 0 at the end. May throw the source's failure.
-  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-};
-
-// Where a stream's bytes go: all of them, or the sink throws its failure.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  virtual void Write(const char* data, std::size_t size) = 0;
-};
-
-// The bytes of a string in memory.
-class MemorySource final : public ByteSource {
- public:
-  explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
-  std::size_t Read(char* buffer, std::size_t size) override;
-
- private:
-  std::string_view m_bytes;  // what is left to read
-};
-
-// Appends to a string in memory.
-class MemorySink final : public ByteSink {
- public:
-  explicit MemorySink(std::string& bytes) : m_bytes(bytes) {}
-  void Write(const char* data, std::size_t size) override { m_bytes.append(data, size); }
-
- private:
-  std::string& m_bytes;
-};
 
 // A byte buffer that, unlike std::vector, leaves new bytes unset: a stream over a short input
 // costs no filling of a block that it never reaches.
@@ -101,25 +72,26 @@ class RecordStream {
   // until the next call of Next or Finish.
   bool Next(std::string_view& record) { return NextWith(record, nullptr); }
   // The same, but the records that `starts` rules out by their first two bytes are written as
-  // read without being handed out. A record that does not end in CR LF is always handed out.
+  // read without being handed out, unless they do not end in CR LF.
   bool Next(std::string_view& record, const LineStartTable& starts) {
     return NextWith(record, &starts);
   }
 
-  // The record handed out last is written as `text` instead. One answer a record at most.
+  // The record handed out last, not yet answered, is written as `text` instead.
   void Replace(std::string_view text);
-  // The record handed out last is left out. One answer a record at most.
+  // The record handed out last, not yet answered, is left out.
   void Drop();
 
   // Answers the last record and writes out everything; the sink then holds the whole output.
-  // Throws the sink's failure.
+  // Throws the sink's failure. The stream takes no call after it.
   void Finish();
 
  private:
   // Inline: the pass calls it for every record it looks at, and a call would cost it more
   // than the step itself on a dimension-heavy drawing.
   bool NextWith(std::string_view& record, const LineStartTable* starts) {
-    if (m_bSettle) Settle();
+    KAVO_EXPECT(m_last != Last::kFinished, "no Next after Finish");
+    if (m_last == Last::kOwesCrLf) WriteOwedRecord();
     if (starts != nullptr) m_pNext = m_lineEnds.SkipToLineToLookAt(m_pNext, *starts);
     if (m_pNext == m_pWindowEnd) return NextWindow(record, starts);
     HandOut(record);
@@ -134,14 +106,15 @@ class RecordStream {
     const char* const end = lf != nullptr ? lf - endsInCrLf : m_pWindowEnd;
     m_record = std::string_view(p, static_cast<std::size_t>(end - p));
     m_pNext = lf != nullptr ? lf + 1 : m_pWindowEnd;
-    m_bSettle = !endsInCrLf;
+    m_last = endsInCrLf ? Last::kInRun : Last::kOwesCrLf;
     record = m_record;
   }
   // NextWith past the end of the window.
   bool NextWindow(std::string_view& record, const LineStartTable* starts);
-  bool LoadWindow();  // the next whole records of the input; false at its end
-  bool Fill();        // reads one more block; false when nothing more can come
-  void Settle();      // writes the last record as read if it still has to be
+  bool LoadWindow();                // the next whole records of the input; false at its end
+  bool Fill();                      // reads one more block; false when nothing more can come
+  void WriteOwedRecord();           // the record handed out last as read, with the CR LF it lacks
+  void Answered(const char* rule);  // the record handed out last has its answer
   void WriteRun(const char* begin, const char* end);
   void WriteLine(std::string_view text);
   void Flush();
@@ -166,7 +139,15 @@ class RecordStream {
   const char* m_pCopyFrom = nullptr;
   const char* m_pNext = nullptr;
   std::string_view m_record;
-  bool m_bSettle = false;  // the last record is answered as read and lacks its CR LF
+  // Where the record handed out last stands. Until it is answered, as read it goes out with the
+  // run of records around it, or, lacking its CR LF, on its own.
+  enum class Last : unsigned char {
+    kNone,      // none awaits an answer: none handed out yet, answered, or the input ended
+    kInRun,     // awaits an answer; as read, it is part of the run from m_pCopyFrom
+    kOwesCrLf,  // awaits an answer; as read, it is written with the CR LF it lacks
+    kFinished,  // Finish was called
+  };
+  Last m_last = Last::kNone;
 
   ByteBuffer m_output;
   std::size_t m_nUsed = 0;

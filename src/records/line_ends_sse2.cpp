@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "text/line_ends_scan.h"
+#include "records/line_ends_scan.h"
 
 namespace kavo {
 namespace {

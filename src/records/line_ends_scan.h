@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "text/line_ends.h"
+#include "records/line_ends.h"
 
 namespace kavo {
 
