@@ -22,5 +22,5 @@ inline constexpr bool kContractsChecked = false;
   ((condition) ? void() : ::kavo::platform::BreakContract(__FILE__, __LINE__, rule))
 #else
 // Not evaluated, but still compiled: a check cannot rot in the release build.
-#define KAVO_EXPECT(condition, rule) static_cast<void>(sizeof((condition) ? 0 : 0))
+#define KAVO_EXPECT(condition, rule) static_cast<void>(sizeof((condition) ? 1 : 0) + sizeof(rule))
 #endif
