@@ -10,12 +10,19 @@ windows64 preset and runs its tests under Wine, in the order ctest lists them. P
 mutant the tests let live with its line before and after, and last "killed K of M" (mutants
 that do not compile are counted apart and not in M).
 
+The mutants judged equivalent, which no input tells from the program, are listed in
+scripts/equivalent_mutants.txt, each named by its file, function and lines, with its reason. One
+of them that lives is counted apart, not as a survivor; one that the tests kill is reported, as
+is an entry that no longer names a mutant of the code (--check-equivalents checks only that,
+without a build).
+
     scripts/mutants.py -n 200 --seed 7            # in this tree, reusing build/release
     scripts/mutants.py -n 200 --seed 7 --copy     # in a copy of HEAD: keep editing meanwhile
     scripts/mutants.py --only src/text/number.cpp:41:16   # the mutants at one place again
     scripts/mutants.py --list                     # how many mutants each file has
-    scripts/mutants.py -n 40 --in src/text/record_stream.cpp   # a sample of one file
+    scripts/mutants.py -n 40 --in src/records/record_stream.cpp   # a sample of one file
     scripts/mutants.py -n 60 --seed 3 --windows   # the Windows layers, under Wine
+    scripts/mutants.py --check-equivalents        # the list of equivalents against the code
 
 The core is every source under src/ that the release build compiles, and the headers beside
 them (found by path, so files may move); the Windows layers are what the windows64 build
@@ -42,6 +49,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WINDOWS_LAYERS = ("src/framework/", "src/ui/", "src/platform/win32/")
 # Every core, as the other scripts build, unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
 JOBS = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(os.cpu_count() or 1)
+# The mutants judged equivalent: no input tells them from the program (read_equivalents).
+EQUIVALENTS = os.path.join(ROOT, "scripts", "equivalent_mutants.txt")
+EQUIVALENT_KEYS = ("file", "in", "under", "before", "after", "why")
+# The test that checks the list against the sources: a mutant changes a source and so fails it,
+# whatever the program then does, so it is not among the tests a mutant must pass.
+EQUIVALENTS_TEST = "mutants.equivalents"
 
 TOKEN = re.compile(r"""
   (?P<comment>//[^\n]*|/\*.*?\*/)
@@ -74,6 +87,8 @@ STATEMENT_KEYWORDS = {"return", "const", "constexpr", "static", "auto", "if", "e
                       "catch", "public", "private", "protected", "extern", "static_assert"}
 # After such a name, the next statement to the end of its ";" may be deleted on its own.
 CONTROL = {"if", "while", "for", "else"}
+# Names before "(" that open a statement's block, not a function's body.
+CONTROL_WORDS = {"if", "while", "for", "switch", "catch"}
 
 
 class Token:
@@ -223,9 +238,53 @@ def statement_mutants(tokens, source):
     return spans
 
 
+def named_blocks(tokens):
+    """(start, end, name) of every function body and class: from its name to its closing brace,
+    so that a constructor's member initializers are the constructor's."""
+    opening, parens = {}, []
+    for i, token in enumerate(tokens):
+        if token.text == "(":
+            parens.append(i)
+        elif token.text == ")" and parens:
+            opening[i] = parens.pop()
+    blocks, braces = [], []
+    for i, token in enumerate(tokens):
+        if token.text == "{":
+            braces.append(block_name(tokens, i, opening))
+        elif token.text == "}" and braces:
+            named = braces.pop()
+            if named is not None:
+                blocks.append((tokens[named].start, token.end, tokens[named].text))
+    return blocks
+
+
+def block_name(tokens, i, opening):
+    """The index of the name of the function or class whose body opens at tokens[i], or None
+    for any other brace (a statement's block, a lambda, an initializer, a namespace)."""
+    k = i - 1
+    while k >= 0 and tokens[k].text in ("const", "noexcept", "override", "final", "mutable"):
+        k -= 1
+    if k >= 0 and tokens[k].text == ")":
+        while k in opening:
+            name = opening[k] - 1
+            if name < 0 or tokens[name].kind != "ident" or tokens[name].text in CONTROL_WORDS:
+                return None
+            if name >= 2 and tokens[name - 1].text in (",", ":") and tokens[name - 2].text == ")":
+                k = name - 2  # a member initializer: the constructor's name is further back
+                continue
+            return name
+        return None
+    while k >= 0 and tokens[k].text not in (";", "{", "}", ")"):
+        if tokens[k].text in ("class", "struct", "union") and tokens[k + 1].kind == "ident":
+            return k + 1
+        k -= 1
+    return None
+
+
 class Mutant:
     def __init__(self, path, source, start, end, replacement):
         self.path, self.start, self.end, self.replacement = path, start, end, replacement
+        self.scope = ""  # the function or class it is in (mutants_of), "" outside any
         self.line = source.count("\n", 0, start) + 1
         self.column = start - (source.rfind("\n", 0, start) + 1) + 1
         self.original = source[start:end]
@@ -241,14 +300,28 @@ class Mutant:
             return "statement deleted"
         return "`%s` -> `%s`" % (self.original, self.replacement)
 
-    def diff(self, source):
+    def lines(self, source):
+        """The lines the mutant changes, before and after (several when a deleted statement
+        spans them)."""
         mutated = self.apply(source)
         line_start = source.rfind("\n", 0, self.start) + 1
         old_end = source.find("\n", self.end)
         new_end = mutated.find("\n", self.start + len(self.replacement))
         old = source[line_start:old_end if old_end >= 0 else None]
         new = mutated[line_start:new_end if new_end >= 0 else None]
-        return "  - %s\n  + %s" % (old.strip(), new.strip())
+        return old.strip(), new.strip()
+
+    def diff(self, source):
+        return "  - %s\n  + %s" % self.lines(source)
+
+    def identity(self, source):
+        """What names the mutant however the code around it moves: its file, the function or
+        class it is in, its lines before and after, and the line above them (the nearest that is
+        not blank), each with every run of white space made one blank."""
+        line_start = source.rfind("\n", 0, self.start) + 1
+        above = source[:line_start].rstrip().rpartition("\n")[2]
+        return tuple([self.path, self.scope] + [" ".join(line.split())
+                                                for line in self.lines(source) + (above,)])
 
 
 def mutants_of(path, source):
@@ -268,6 +341,10 @@ def mutants_of(path, source):
                 found.append(Mutant(path, source, token.start, token.end, replacement))
     for start, end in statement_mutants(tokens, source):
         found.append(Mutant(path, source, start, end, ""))
+    blocks = named_blocks(tokens)
+    for mutant in found:  # the innermost function or class around it
+        mutant.scope = max((b for b in blocks if b[0] <= mutant.start < b[1]),
+                           default=(0, 0, ""))[2]
     return found
 
 
@@ -312,7 +389,7 @@ class Tests:
                 directory = next((p["value"] for p in test.get("properties", [])
                                   if p["name"] == "WORKING_DIRECTORY"), build)
                 programs[command[0]] = directory
-            else:
+            elif test["name"] != EQUIVALENTS_TEST:
                 others.append(test["name"])
         self.programs = sorted(programs.items())
         self.others = "^(%s)$" % "|".join(re.escape(name) for name in others)
@@ -371,6 +448,139 @@ def dirty(tree, files):
     return status.stdout.strip()
 
 
+class Equivalent:
+    """An entry of the list of mutants judged equivalent: what names the mutant, one line of
+    why, and where in the list it stands."""
+
+    def __init__(self, fields, where):
+        self.path, self.scope = fields["file"], fields.get("in", "")
+        self.before, self.after, self.under = (" ".join(fields.get(key, "").split())
+                                               for key in ("before", "after", "under"))
+        self.why, self.where = fields["why"], where
+
+    def key(self):
+        return (self.path, self.scope, self.before, self.after, self.under)
+
+    def matches(self, identity):
+        """Whether a mutant of this identity (Mutant.identity) is this entry's."""
+        return (identity[:4] == self.key()[:4]) and self.under in ("", identity[4])
+
+
+def read_equivalents(list_path=EQUIVALENTS):
+    """The entries of the list: blocks of "key: value" lines, one block a mutant, blank lines
+    between them; lines that start with "#" are comments. The keys: file; in, the function or
+    class around the line (left out outside any); under, the line above it (only where two
+    mutants would otherwise read the same); before; after; why."""
+    name = os.path.relpath(list_path, ROOT)
+    with open(list_path, encoding="utf-8") as f:
+        lines = [line.rstrip("\n") for line in f]
+    blocks, block = [], []
+    for number, line in enumerate(lines + [""], 1):
+        if line.strip() and not line.startswith("#"):
+            block.append((number, line))
+        elif not line.strip() and block:
+            blocks.append(block)
+            block = []
+    entries, errors, seen = [], [], {}
+    for block in blocks:
+        where = "%s:%d" % (name, block[0][0])
+        fields = {}
+        for number, line in block:
+            key, colon, value = line.partition(":")
+            if not colon or key not in EQUIVALENT_KEYS or key in fields:
+                errors.append("%s:%d: not a key of its own (%s): %r"
+                              % (name, number, ", ".join(EQUIVALENT_KEYS), line))
+            fields[key] = value.strip()
+        if not all(fields.get(key) for key in ("file", "before", "why")) or "after" not in fields:
+            errors.append("%s: an entry wants a file, a before, an after and a why" % where)
+            continue
+        entry = Equivalent(fields, where)
+        if entry.key() in seen:
+            errors.append("%s: the same mutant as %s" % (where, seen[entry.key()]))
+        seen.setdefault(entry.key(), where)
+        entries.append(entry)
+    if errors:
+        sys.exit("\n".join(errors))
+    return entries
+
+
+class EquivalentList:
+    """The entries, looked up by the mutant."""
+
+    def __init__(self, entries):
+        self.by_identity = {}
+        for entry in entries:
+            self.by_identity.setdefault(entry.key()[:4], []).append(entry)
+
+    def entry_of(self, identity):
+        return next((entry for entry in self.by_identity.get(identity[:4], [])
+                     if entry.matches(identity)), None)
+
+
+def stale_equivalents(tree, entries, files=None):
+    """The entries that do not name exactly one mutant of today's code, each with what is wrong:
+    of the files given (and of files that are gone), or of every file when none are given."""
+    stale = []
+    by_file = {}
+    for entry in entries:
+        by_file.setdefault(entry.path, []).append(entry)
+    for path, listed in sorted(by_file.items()):
+        full = os.path.join(tree, path)
+        if not os.path.isfile(full):
+            stale += [(entry, "no file %s" % path) for entry in listed]
+            continue
+        if files is not None and path not in files:
+            continue
+        with open(full) as f:
+            source = f.read()
+        made = [m.identity(source) for m in mutants_of(path, source)]
+        scopes = {}  # line before -> the functions and classes where it stands
+        for identity in made:
+            scopes.setdefault(identity[2], set()).add(identity[1])
+        for entry in listed:
+            found = sum(entry.matches(identity) for identity in made)
+            if found == 1:
+                continue
+            where = scopes.get(entry.before, set())
+            if found > 1:
+                problem = "%d mutants read so; tell them apart with under:" % found
+            elif any(identity[:4] == entry.key()[:4] for identity in made):
+                problem = "the line above it reads otherwise"
+            elif entry.scope in where:
+                problem = "no mutant makes that line the line after"
+            elif where:
+                problem = "the line is %s, not %s" % (
+                    " and ".join(sorted(scope_words(scope) for scope in where)),
+                    scope_words(entry.scope))
+            else:
+                problem = "no line of the file reads so (or none of its mutants)"
+            stale.append((entry, problem))
+    return stale
+
+
+def scope_words(scope):
+    return "in " + scope if scope else "outside any function or class"
+
+
+def report_stale(stale):
+    for entry, problem in stale:
+        print("stale equivalent at %s: %s\n  - %s\n  + %s"
+              % (entry.where, problem, entry.before, entry.after), flush=True)
+
+
+def check_equivalents(tree):
+    """--check-equivalents: every entry of the list against today's sources; no build."""
+    entries = read_equivalents()
+    stale = stale_equivalents(tree, entries)
+    report_stale(stale)
+    if stale:
+        print("%d of %d equivalent mutants no longer match the code: mend or remove them in %s"
+              % (len(stale), len(entries), os.path.relpath(EQUIVALENTS, ROOT)))
+        return 1
+    print("%d equivalent mutants, each still made from today's code" % len(entries))
+    return 0
+
+
 def only(everything, wanted):
     """The mutants at the places PATH:LINE[:COLUMN] name."""
     chosen = []
@@ -400,7 +610,12 @@ def main():
     parser.add_argument("--windows", action="store_true",
                         help="mutate the Windows layers; build and test the windows64 preset")
     parser.add_argument("--list", action="store_true", help="count the mutants of each file")
+    parser.add_argument("--check-equivalents", action="store_true",
+                        help="check that every mutant listed as equivalent is still made from "
+                             "today's code (no build), and stop")
     options = parser.parse_args()
+    if options.check_equivalents:
+        return check_equivalents(ROOT)
     if options.windows and options.asan:
         parser.error("--asan is for the core: the Windows build has no sanitizer preset")
     options.preset = "windows64" if options.windows else "release"
@@ -417,6 +632,8 @@ def main():
             configure_and_build(tree, options.preset)
         files = mutated_files(tree, build_dir, options.windows)
         sources = {path: open(os.path.join(tree, path)).read() for path in files}
+        equivalents = read_equivalents()
+        report_stale(stale_equivalents(tree, equivalents, files))
         if options.within:
             unknown = sorted(set(options.within) - set(files))
             if unknown:
@@ -438,13 +655,16 @@ def main():
             chosen = rng.sample(everything, min(options.n, len(everything)))
         # One file after another: each build then compiles only what the mutant changed.
         chosen.sort(key=lambda m: (m.path, m.start, m.replacement))
-        return check(tree, options, sources, chosen, len(everything))
+        return check(tree, options, sources, chosen, len(everything),
+                     EquivalentList(equivalents))
     finally:
         if options.copy:
             shutil.rmtree(tree, ignore_errors=True)
 
 
-def check(tree, options, sources, chosen, total):
+def check(tree, options, sources, chosen, total, equivalents):
+    """Runs the chosen mutants. One that lives and is listed in `equivalents` is no survivor;
+    one that is listed and dies is reported, as its entry is wrong."""
     preset = options.preset
     if options.windows:
         configure_and_build(tree, "release")  # the tests compare with the native program
@@ -466,7 +686,10 @@ def check(tree, options, sources, chosen, total):
     signal.signal(signal.SIGTERM, interrupted)
     signal.signal(signal.SIGHUP, interrupted)
 
-    killed, survivors, broken = 0, [], 0
+    killed, survivors, broken, listed_killed = 0, [], 0, []
+
+    def listed(mutant):
+        return equivalents.entry_of(mutant.identity(sources[mutant.path]))
     started = time.monotonic()
     try:
         for n, mutant in enumerate(chosen, 1):
@@ -479,11 +702,13 @@ def check(tree, options, sources, chosen, total):
                     outcome = "does not compile"
                     broken += 1
                 elif tests.passes():
-                    outcome = "SURVIVED"
+                    outcome = "equivalent" if listed(mutant) else "SURVIVED"
                     survivors.append(mutant)
                 else:
                     outcome = "killed"
                     killed += 1
+                    if listed(mutant):
+                        listed_killed.append(mutant)
             finally:
                 with open(path, "w") as f:
                     f.write(sources[mutant.path])
@@ -502,12 +727,19 @@ def check(tree, options, sources, chosen, total):
 
     build(tree, preset)  # the build matches the sources again
     print()
+    equivalent = [mutant for mutant in survivors if listed(mutant)]
+    survivors = [mutant for mutant in survivors if not listed(mutant)]
     for mutant in survivors:
         print("survived: %s %s\n%s" % (mutant.place(), mutant.describe(), mutant.diff(sources[mutant.path])))
+    for mutant in listed_killed:
+        print("killed, yet listed as equivalent at %s: %s %s\n%s"
+              % (listed(mutant).where, mutant.place(), mutant.describe(),
+                 mutant.diff(sources[mutant.path])))
     if tried:
         print("%d did not compile; %.1f s a mutant (%d tried in %.0f s)"
               % (broken, elapsed / tried, tried, elapsed))
-    print("killed %d of %d" % (killed, killed + len(survivors)))
+    print("killed %d of %d" % (killed, killed + len(survivors))
+          + ("; %d more lived, listed as equivalent" % len(equivalent) if equivalent else ""))
     return 0
 
 
