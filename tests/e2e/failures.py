@@ -436,8 +436,6 @@ def main():
     global _faults_library
     if options.faults:
         _faults_library = os.path.abspath(options.faults)
-    if options.wine:
-        run_cases.trace_message_boxes(options.wine)
     failed = 0
     for row in rows():
         if options.wine:

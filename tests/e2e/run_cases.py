@@ -56,16 +56,9 @@ def expected_boxes(case):
 
 MB_ICONERROR = 0x10
 MB_SETFOREGROUND = 0x10000
-# Wine's relay trace of a call: "Call user32.MessageBoxA(OWNER,TEXT,CAPTION,FLAGS) ret=...".
+# Wine's relay trace of a call: "Call user32.MessageBoxA(OWNER,TEXT,CAPTION,FLAGS) ret=...". The
+# test prefix traces MessageBoxA (tests/windows/wine_prefix_template.sh).
 MESSAGE_BOX_CALL = re.compile(rb"Call user32\.MessageBoxA\((.*)\) ret=")
-
-
-def trace_message_boxes(wine):
-    """Has Wine's relay trace follow MessageBoxA alone, in the prefix the environment names."""
-    subprocess.run([wine, "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude",
-                    "/t", "REG_SZ", "/d", "user32.MessageBoxA", "/f"],
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=True)
 
 
 def check_box_flags(trace, boxes, failures):
@@ -178,8 +171,6 @@ def main():
     options.kavom = os.path.abspath(options.kavom)
     if options.probe:
         options.probe = os.path.abspath(options.probe)
-    if options.wine:
-        trace_message_boxes(options.wine)
     failed = 0
     for case in options.cases:
         failures = run_case(options.kavom, case, options.wine, options.probe)

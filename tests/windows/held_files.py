@@ -64,14 +64,6 @@ def native_result(native, selection):
             return f.read()
 
 
-def follow_sleep(wine):
-    """Has Wine's relay trace follow MessageBoxA, as the e2e cases need, and Sleep."""
-    subprocess.run([wine, "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude",
-                    "/t", "REG_SZ", "/d", "user32.MessageBoxA;kernel32.Sleep;kernelbase.Sleep",
-                    "/f"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=True)
-
-
 def run(options, work, command, box_subject):
     """Runs `command` in `work` under Wine; presses the box about `box_subject`, if any.
     Returns the failures, and the number of Sleep calls the trace shows."""
@@ -124,7 +116,6 @@ def main():
     with open(options.drawing, "rb") as f:
         selection = f.read()
     moved = native_result(options.native, selection)
-    follow_sleep(options.wine)
 
     results = []
     for name, held, sharing, milliseconds, signal, subject in HELD:
