@@ -10,6 +10,7 @@
 
 #include "platform/contract.h"
 #include "platform/platform.h"
+#include "reference_lines.h"
 
 namespace kavo {
 namespace {
@@ -68,28 +69,10 @@ Streamed Stream(std::string_view bytes, std::size_t piece, bool skip,
   return run;
 }
 
-// The records of `bytes` by the rules, the slow and obvious way.
-std::vector<std::string> Records(std::string bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1A'));
-  std::vector<std::string> records;
-  std::string record;
-  for (char c : bytes) {
-    if (c == '\n') {
-      if (!record.empty() && record.back() == '\r') record.pop_back();
-      records.push_back(record);
-      record.clear();
-    } else {
-      record += c;
-    }
-  }
-  if (!record.empty()) records.push_back(record);
-  return records;
-}
-
 // What the stream must write for `bytes`, answered as above.
-std::string Expected(const std::string& bytes) {
+std::string Expected(std::string_view bytes) {
   std::string output;
-  for (const std::string& record : Records(bytes)) {
+  for (const std::string_view record : ReferenceLines(bytes)) {
     if (Dropped(record)) continue;
     output += Replaced(record) ? Twice(record) : record;
     output += "\r\n";
@@ -102,7 +85,7 @@ constexpr std::size_t kPieces[] = {1, 2, 3, 7, 1 << 30};
 
 struct StreamCase {
   std::string bytes;
-  std::vector<std::string> records;
+  std::vector<std::string_view> records;
 };
 
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
@@ -111,13 +94,14 @@ class RecordStreamTest : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(RecordStreamTest, HandsOutTheRecordsAndWritesTheAnswers) {
   const std::string& bytes = GetParam().bytes;
-  ASSERT_EQ(Records(bytes), GetParam().records);  // the reference agrees with the row
+  const std::vector<std::string_view>& records = GetParam().records;
+  ASSERT_EQ(ReferenceLines(bytes), records);  // the reference agrees with the row
   for (const std::size_t piece : kPieces) {
     // Blocks of a few bytes: records and runs longer than a block, and than the output buffer.
     for (const std::size_t block : {std::size_t{2}, std::size_t{5}, RecordStream::kBlockSize}) {
       SCOPED_TRACE(testing::Message() << "pieces of " << piece << ", blocks of " << block);
       const Streamed all = Stream(bytes, piece, false, block);
-      EXPECT_EQ(all.handedOut, GetParam().records);
+      EXPECT_EQ(all.handedOut, std::vector<std::string>(records.begin(), records.end()));
       EXPECT_EQ(all.output, Expected(bytes));
       // Records that the table rules out go out as read, unseen; the answers are the same.
       EXPECT_EQ(Stream(bytes, piece, true, block).output, Expected(bytes));
@@ -140,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "a\n",
                                {}},
                     StreamCase{"ab\r\ncd\r\x1A\n", {"ab", "cd\r"}},  // between a CR and its LF
-                    StreamCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+                    StreamCase{std::string("a\0b\n", 4), {std::string_view("a\0b", 3)}},
                     // Answers at the start, in the middle and at the end, whatever the line end.
                     StreamCase{"Rxa\r\nb\r\nDxc\r\nd\r\nRxe", {"Rxa", "b", "Dxc", "d", "Rxe"}},
                     StreamCase{"Dxa\nRxb\nc\rDxd\r\nDxe", {"Dxa", "Rxb", "c\rDxd", "Dxe"}},
