@@ -135,44 +135,56 @@ INSTANTIATE_TEST_SUITE_P(
                                "Rxc\r\n",
                                {"Rxa", "Dxb"}}));
 
-// Records across reads and blocks, and longer than a block, each kept, replaced or left out.
+// Records across reads and blocks, longer than a block and than the output buffer, each kept,
+// replaced or left out, on blocks of a few dozen bytes.
 TEST(RecordStreamTest, RecordsAcrossBlocksAndLongerThanABlock) {
+  constexpr std::size_t kBlock = 64;
   std::mt19937 random(42);
   std::string bytes;
-  while (bytes.size() < 3'000'000) {
-    const unsigned answer = random() % 6;
-    if (answer == 0) bytes += "Rx";
-    if (answer == 1) bytes += "Dx";
-    const std::size_t length = random() % 5 == 0 ? random() % 400'000 : random() % 100;
-    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
-    const unsigned end = random() % 4;
-    bytes += end == 0 ? "\n" : end == 1 ? "\r\n" : end == 2 ? "\r" : "\r\r\n";
-  }
+  const auto addRecords = [&](std::size_t size) {
+    while (bytes.size() < size) {
+      const unsigned answer = random() % 6;
+      if (answer == 0) bytes += "Rx";
+      if (answer == 1) bytes += "Dx";
+      const std::size_t length = random() % 5 == 0 ? random() % (5 * kBlock) : random() % 20;
+      for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
+      const unsigned end = random() % 4;
+      bytes += end == 0 ? "\n" : end == 1 ? "\r\n" : end == 2 ? "\r" : "\r\r\n";
+    }
+  };
+  addRecords(6'000);
+  // A record as read long enough that, on the default block, its run goes out straight from
+  // the input buffer, after what the output buffer holds.
+  bytes += std::string(20'000, 'k') + "\r\n";
+  addRecords(bytes.size() + 6'000);
   for (const bool skip : {false, true}) {
-    EXPECT_EQ(Stream(bytes, 1 << 30, skip).output, Expected(bytes));
-    EXPECT_EQ(Stream(bytes, 100'003, skip).output, Expected(bytes));
-    EXPECT_EQ(Stream(bytes, 1 << 30, skip, 1000).output, Expected(bytes));
+    for (const std::size_t block : {kBlock, RecordStream::kBlockSize}) {
+      EXPECT_EQ(Stream(bytes, 1 << 30, skip, block).output, Expected(bytes));
+      EXPECT_EQ(Stream(bytes, 37, skip, block).output, Expected(bytes));  // reads end mid-block
+    }
   }
-  // A CR LF split by the block's edge, and Ctrl-Z deep in the input.
-  std::string edge(RecordStream::kBlockSize - 1, 'x');
+  // A CR LF split by the edge of a read of a block, then a record longer than a block, and
+  // Ctrl-Z deep in the input.
+  std::string edge(kBlock - 1, 'x');
   edge += "\r\nRxnext\n";
-  edge += std::string(300'000, 'y') + "\x1A" + "gone\n";
-  EXPECT_EQ(Stream(edge, 1 << 30, false).output, Expected(edge));
+  edge += std::string(5 * kBlock, 'y') + "\x1A" + "gone\n";
+  EXPECT_EQ(Stream(edge, kBlock, false, kBlock).output, Expected(edge));
   // Ctrl-Z in the first read, with more after it than that read took: nothing after it comes
   // back with a later read.
-  const std::string early = "first\r\n\x1A" + std::string(1024 * 1024, 'z') + "\r\n";
-  EXPECT_EQ(Stream(early, 1 << 30, false).output, "first\r\n");
+  const std::string early = "first\r\n\x1A" + std::string(4 * kBlock, 'z') + "\r\n";
+  EXPECT_EQ(Stream(early, 1 << 30, false, kBlock).output, "first\r\n");
 }
 
 // Records are handed out as the input comes, not once it has all been read: the stream reads
 // at most a block or two ahead of the record it hands out, so memory stays flat.
 TEST(RecordStreamTest, ReadsOnlyABlockOrTwoAhead) {
+  constexpr std::size_t kBlock = 64;
   std::string bytes;
-  while (bytes.size() < 4'000'000) bytes += "0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
+  while (bytes.size() < 100 * kBlock) bytes += "0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
   PieceSource in(bytes, 1 << 30);
   std::string output;
   MemorySink out(output);
-  RecordStream records(in, out);
+  RecordStream records(in, out, kBlock);
   std::string_view record;
   std::size_t offset = 0;
   std::size_t mostAhead = 0;
@@ -182,7 +194,7 @@ TEST(RecordStreamTest, ReadsOnlyABlockOrTwoAhead) {
   }
   records.Finish();
   EXPECT_EQ(output, bytes);
-  EXPECT_LE(mostAhead, 2 * RecordStream::kBlockSize);
+  EXPECT_LE(mostAhead, 2 * kBlock);
 }
 
 // A read that fails loses no record before it: what the stream holds goes out as it is left.
