@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       entry + ") --> :/_/L";
   const std::string command = "kavom.exe /M4 " + entry + " %1";
   const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
-  const auto lines = kavo::fuzz::ReferenceLines(moto);
+  const auto lines = kavo::ReferenceLines(moto);
   const auto written = kavo::fuzz::WrittenLines(saki);
   Check(lines.size() == written.size(), "saki.bat has another number of lines", moto);
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -66,7 +66,7 @@ KAVO_FUZZ_CHECKER void CheckPlaced(std::string_view in, std::string_view out,
 // Each input line against its output line.
 KAVO_FUZZ_CHECKER void CheckOutput(std::string_view input, std::string_view output,
                                    const kavo::LeadByteTable& lead) {
-  const auto lines = kavo::fuzz::ReferenceLines(input);
+  const auto lines = kavo::ReferenceLines(input);
   const auto written = kavo::fuzz::WrittenLines(output);
 
   bool inBlock = false;

@@ -1,5 +1,6 @@
-// Shared pieces of the fuzz targets: the in-memory platform's files and reports, and reference
-// line and field cutters written straight from the rules, slow and simple on purpose.
+// Shared pieces of the fuzz targets: the in-memory platform's files and reports, the reference
+// line cutter that the unit tests use too, and a reference field cutter written straight from
+// the rules, slow and simple on purpose.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/memory_platform.h"
+#include "tests/reference_lines.h"
 #include "text/fields.h"
 
 namespace kavo::fuzz {
@@ -22,10 +24,6 @@ namespace kavo::fuzz {
 // what became of it) are only formatted then.
 void Check(bool condition, std::string_view what, std::string_view detail = {},
            std::string_view other = {});
-
-// The lines of a line file: cut at the first 0x1A, split at LF, a CR right before the LF
-// dropped, a last line without line end kept. The lines are views into `bytes`.
-std::vector<std::string_view> ReferenceLines(std::string_view bytes);
 
 // The lines that the program wrote: each must end in CR LF.
 std::vector<std::string_view> WrittenLines(std::string_view bytes);

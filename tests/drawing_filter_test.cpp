@@ -27,56 +27,19 @@ std::string Filter(const std::string& input, const std::string& mode) {
   return lf;
 }
 
-// Group g has scale g + 1 and every class from 1 to 10 height 1, so the moved text
-// "cs 10 -Y 10 0 T" shows the text height H as Y = 1 + H.
-constexpr const char* kHeaders =
-    "hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\nhch 1 1 1 1 1 1 1 1 1 1\n";
-constexpr const char* kBlock = "msg\n100 0 0 0\ncs 10 1 10 0 T\n#\n";
-
-struct StateCase {
-  const char* records;  // between the headers and the block
-  const char* movedText;
-};
-
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.records; }
-
-class FilterStateTest : public testing::TestWithParam<StateCase> {};
-
-TEST_P(FilterStateTest, SelectsLayerGroupAndTextClass) {
-  const std::string input = std::string(kHeaders) + "cn1\n" + GetParam().records + "\n" + kBlock;
-  const std::string output = Filter(input, "/M3");
-  const std::size_t cs = output.find("cs ");
-  ASSERT_NE(cs, std::string::npos) << output;
-  EXPECT_EQ(output.substr(cs, output.find('\n', cs) - cs), GetParam().movedText);
+// The records outside a block that fill the tables and select the layer group and text class
+// reach the state, though the pass copies unseen the CR LF lines it need not look at, and each
+// text is placed with the height at its record. Group g has scale g + 1 and every class from 1
+// to 10 height 1: the moved text "cs 10 -Y 10 0 T" shows the text height H as Y = 1 + H.
+TEST(FilterStateTest, PlacesEachTextWithTheHeightAtItsRecord) {
+  const std::string input =
+      test::CrLf({"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", "hch 1 1 1 1 1 1 1 1 1 1", "lgf",
+                  "cn1", "msg", "100 0 0 0", "cs 10 1 10 0 T", "#", "lg3", "cn0 1 2.5 3", "msg",
+                  "100 0 0 0", "cs 10 1 10 0 T", "#"});
+  EXPECT_EQ(Filter(input, "/M3"),
+            "lgf\ncn1\nmsg\n100 0 0 0\ncs 10 -17 10 0 T\n#\n"            // group f, class 1: 16
+            "lg3\ncn0 1 2.5 3\nmsg\n100 0 0 0\ncs 10 -11 10 0 T\n#\n");  // group 3, free size: 10
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Records, FilterStateTest,
-    testing::Values(
-        StateCase{"lg0", "cs 10 -2 10 0 T"}, StateCase{"lgf", "cs 10 -17 10 0 T"},
-        StateCase{"lgF", "cs 10 -2 10 0 T"},   // upper case: group 0
-        StateCase{"lg12", "cs 10 -4 10 0 T"},  // only the last character counts
-        StateCase{"lg", "cs 10 -2 10 0 T"},
-        StateCase{"lg\x82\x61", "cs 10 -2 10 0 T"},  // a trail byte "a" is no "a"
-        StateCase{"lg3 trailing fields", "cs 10 -5 10 0 T"},
-        StateCase{"lg3\nlg+", "cs 10 -2 10 0 T"},
-        StateCase{"cn0 1 2.5 3", "cs 10 -3.5 10 0 T"},  // free size: width height spacing
-        StateCase{"cn0", "cs 10 -1 10 0 T"},            // free size of 0
-        StateCase{"cn0 1 2.5 3\ncn10", "cs 10 -2 10 0 T"},
-        StateCase{"cn0 1 2.5 3\ncn99", "cs 10 -3.5 10 0 T"},  // no such class: ignored
-        StateCase{"cn0 1 2.5 3\ncn11", "cs 10 -3.5 10 0 T"},  // one past the last class
-        StateCase{"cn0 1 2.5 3\ncn-1", "cs 10 -3.5 10 0 T"},
-        StateCase{"cn0 1 2.5 3\ncn003", "cs 10 -3.5 10 0 T"},      // five bytes: no class record
-        StateCase{"cn0 1 2.5 3\ncn1\x82\xa0", "cs 10 -2 10 0 T"},  // four characters: class 1
-        StateCase{"cn0 1 2.5 3\ncn\x82`12", "cs 10 -3.5 10 0 T"},  // "cnＡ12": five
-        StateCase{"cnab 1 4 1", "cs 10 -5 10 0 T"},                // "ab" reads as class 0
-        StateCase{"hs 3", "cs 10 -4 10 0 T"},                      // a short "hs": the rest 0
-        StateCase{"hs 3\nlg1", "cs 10 -1 10 0 T"}, StateCase{"hch 2", "cs 10 -3 10 0 T"},
-        StateCase{"cn0 1 2.5 3\nhch 9", "cs 10 -3.5 10 0 T"},  // "hch" leaves the free size
-        StateCase{"hcw 7 7\nhcd 9 9", "cs 10 -2 10 0 T"},      // width and spacing unused
-        StateCase{"HS 9", "cs 10 -2 10 0 T"},                  // keywords are case-sensitive
-        StateCase{"hs 0.5", "cs 10 -1.5 10 0 T"},              // a drawing at 2:1
-        StateCase{"hs 2.25 7", "cs 10 -3.25 10 0 T"}, StateCase{"hs 1e1", "cs 10 -11 10 0 T"}));
 
 struct PassCase {
   const char* input;

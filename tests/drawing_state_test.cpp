@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace kavo {
 namespace {
@@ -24,6 +26,60 @@ TEST(DrawingStateTest, TextHeightIsTheScaleOfTheGroupTimesTheHeightOfTheClass) {
                   "hcd 9 9 9 9 9 9 9 9 9 99", "lgf", "cn10"});
   EXPECT_EQ(state.TextHeight(), 5.0);
 }
+
+// The records before each case: group g has scale g + 1, every class from 1 to 10 height 1,
+// and class 1 is selected.
+constexpr std::string_view kFirstRecords[] = {"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
+                                              "hch 1 1 1 1 1 1 1 1 1 1", "cn1"};
+
+struct SelectionCase {
+  std::vector<std::string_view> records;  // after kFirstRecords
+  std::int32_t layerGroup;
+  std::int32_t textClass;
+  double textHeight;
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+  for (const std::string_view record : c.records) *os << "[" << record << "]";
+}
+
+class DrawingStateSelectionTest : public testing::TestWithParam<SelectionCase> {};
+
+TEST_P(DrawingStateSelectionTest, SelectsLayerGroupAndTextClass) {
+  CDrawingState state(Cp932LeadBytes());
+  for (const std::string_view record : kFirstRecords) state.TakeRecord(record);
+  for (const std::string_view record : GetParam().records) state.TakeRecord(record);
+  EXPECT_EQ(state.LayerGroup(), GetParam().layerGroup);
+  EXPECT_EQ(state.TextClass(), GetParam().textClass);
+  EXPECT_EQ(state.TextHeight(), GetParam().textHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DrawingStateSelectionTest,
+    testing::Values(
+        SelectionCase{{"lg0"}, 0, 1, 1}, SelectionCase{{"lgf"}, 15, 1, 16},
+        SelectionCase{{"lgF"}, 0, 1, 1},   // upper case: group 0
+        SelectionCase{{"lg12"}, 2, 1, 3},  // only the last character counts
+        SelectionCase{{"lg"}, 0, 1, 1},
+        SelectionCase{{"lg\x82\x61"}, 0, 1, 1},  // a trail byte "a" is no "a"
+        SelectionCase{{"lg3 trailing fields"}, 3, 1, 4}, SelectionCase{{"lg3", "lg+"}, 0, 1, 1},
+        SelectionCase{{"cn0 1 2.5 3"}, 0, 0, 2.5},  // free size: width height spacing
+        SelectionCase{{"cn0"}, 0, 0, 0},            // free size of 0
+        SelectionCase{{"cn0 1 2.5 3", "cn10"}, 0, 10, 1},
+        SelectionCase{{"cn0 1 2.5 3", "cn99"}, 0, 0, 2.5},  // no such class: ignored
+        SelectionCase{{"cn0 1 2.5 3", "cn11"}, 0, 0, 2.5},  // one past the last class
+        SelectionCase{{"cn0 1 2.5 3", "cn-1"}, 0, 0, 2.5},
+        SelectionCase{{"cn0 1 2.5 3", "cn003"}, 0, 0, 2.5},      // five bytes: no class record
+        SelectionCase{{"cn0 1 2.5 3", "cn1\x82\xa0"}, 0, 1, 1},  // four characters: class 1
+        SelectionCase{{"cn0 1 2.5 3", "cn\x82`12"}, 0, 0, 2.5},  // "cnＡ12": five
+        SelectionCase{{"cnab 1 4 1"}, 0, 0, 4},                  // "ab" reads as class 0
+        SelectionCase{{"hs 3"}, 0, 1, 3},                        // a short "hs": the rest 0
+        SelectionCase{{"hs 3", "lg1"}, 1, 1, 0}, SelectionCase{{"hch 2"}, 0, 1, 2},
+        SelectionCase{{"cn0 1 2.5 3", "hch 9"}, 0, 0, 2.5},  // "hch" leaves the free size
+        SelectionCase{{"hcw 7 7", "hcd 9 9"}, 0, 1, 1},      // width and spacing unused
+        SelectionCase{{"HS 9"}, 0, 1, 1},                    // keywords are case-sensitive
+        SelectionCase{{"hs 0.5"}, 0, 1, 0.5},                // a drawing at 2:1
+        SelectionCase{{"hs 2.25 7"}, 0, 1, 2.25}, SelectionCase{{"hs 1e1"}, 0, 1, 10}));
 
 TEST(DrawingStateTest, ReadsTheDimensionLineOfTheBlock) {
   CDrawingState state(Cp932LeadBytes());

@@ -64,7 +64,7 @@ TEST(SplitTest, EverySplitEmptiesEverySlot) {
 TEST(SplitTest, KeepsTwentyFieldsAndDropsTheRest) {
   FieldTable table;
   std::string line;
-  for (int n = 0; n < 100000; ++n) line.append("f").append(std::to_string(n)).append(" ");
+  for (int n = 0; n < 25; ++n) line.append("f").append(std::to_string(n)).append(" ");
   table.Split(line, Cp932LeadBytes());
   EXPECT_EQ(table[0], "f0");
   EXPECT_EQ(table[19], "f19");

@@ -10,6 +10,7 @@
 
 #include "platform/contract.h"
 #include "platform/platform.h"
+#include "reference_lines.h"
 
 namespace kavo {
 namespace {
@@ -68,28 +69,10 @@ Streamed Stream(std::string_view bytes, std::size_t piece, bool skip,
   return run;
 }
 
-// The records of `bytes` by the rules, the slow and obvious way.
-std::vector<std::string> Records(std::string bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1A'));
-  std::vector<std::string> records;
-  std::string record;
-  for (char c : bytes) {
-    if (c == '\n') {
-      if (!record.empty() && record.back() == '\r') record.pop_back();
-      records.push_back(record);
-      record.clear();
-    } else {
-      record += c;
-    }
-  }
-  if (!record.empty()) records.push_back(record);
-  return records;
-}
-
 // What the stream must write for `bytes`, answered as above.
-std::string Expected(const std::string& bytes) {
+std::string Expected(std::string_view bytes) {
   std::string output;
-  for (const std::string& record : Records(bytes)) {
+  for (const std::string_view record : ReferenceLines(bytes)) {
     if (Dropped(record)) continue;
     output += Replaced(record) ? Twice(record) : record;
     output += "\r\n";
@@ -102,7 +85,7 @@ constexpr std::size_t kPieces[] = {1, 2, 3, 7, 1 << 30};
 
 struct StreamCase {
   std::string bytes;
-  std::vector<std::string> records;
+  std::vector<std::string_view> records;
 };
 
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
@@ -111,13 +94,14 @@ class RecordStreamTest : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(RecordStreamTest, HandsOutTheRecordsAndWritesTheAnswers) {
   const std::string& bytes = GetParam().bytes;
-  ASSERT_EQ(Records(bytes), GetParam().records);  // the reference agrees with the row
+  const std::vector<std::string_view>& records = GetParam().records;
+  ASSERT_EQ(ReferenceLines(bytes), records);  // the reference agrees with the row
   for (const std::size_t piece : kPieces) {
     // Blocks of a few bytes: records and runs longer than a block, and than the output buffer.
     for (const std::size_t block : {std::size_t{2}, std::size_t{5}, RecordStream::kBlockSize}) {
       SCOPED_TRACE(testing::Message() << "pieces of " << piece << ", blocks of " << block);
       const Streamed all = Stream(bytes, piece, false, block);
-      EXPECT_EQ(all.handedOut, GetParam().records);
+      EXPECT_EQ(all.handedOut, std::vector<std::string>(records.begin(), records.end()));
       EXPECT_EQ(all.output, Expected(bytes));
       // Records that the table rules out go out as read, unseen; the answers are the same.
       EXPECT_EQ(Stream(bytes, piece, true, block).output, Expected(bytes));
@@ -140,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "a\n",
                                {}},
                     StreamCase{"ab\r\ncd\r\x1A\n", {"ab", "cd\r"}},  // between a CR and its LF
-                    StreamCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+                    StreamCase{std::string("a\0b\n", 4), {std::string_view("a\0b", 3)}},
                     // Answers at the start, in the middle and at the end, whatever the line end.
                     StreamCase{"Rxa\r\nb\r\nDxc\r\nd\r\nRxe", {"Rxa", "b", "Dxc", "d", "Rxe"}},
                     StreamCase{"Dxa\nRxb\nc\rDxd\r\nDxe", {"Dxa", "Rxb", "c\rDxd", "Dxe"}},
@@ -151,44 +135,56 @@ INSTANTIATE_TEST_SUITE_P(
                                "Rxc\r\n",
                                {"Rxa", "Dxb"}}));
 
-// Records across reads and blocks, and longer than a block, each kept, replaced or left out.
+// Records across reads and blocks, longer than a block and than the output buffer, each kept,
+// replaced or left out, on blocks of a few dozen bytes.
 TEST(RecordStreamTest, RecordsAcrossBlocksAndLongerThanABlock) {
+  constexpr std::size_t kBlock = 64;
   std::mt19937 random(42);
   std::string bytes;
-  while (bytes.size() < 3'000'000) {
-    const unsigned answer = random() % 6;
-    if (answer == 0) bytes += "Rx";
-    if (answer == 1) bytes += "Dx";
-    const std::size_t length = random() % 5 == 0 ? random() % 400'000 : random() % 100;
-    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
-    const unsigned end = random() % 4;
-    bytes += end == 0 ? "\n" : end == 1 ? "\r\n" : end == 2 ? "\r" : "\r\r\n";
-  }
+  const auto addRecords = [&](std::size_t size) {
+    while (bytes.size() < size) {
+      const unsigned answer = random() % 6;
+      if (answer == 0) bytes += "Rx";
+      if (answer == 1) bytes += "Dx";
+      const std::size_t length = random() % 5 == 0 ? random() % (5 * kBlock) : random() % 20;
+      for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
+      const unsigned end = random() % 4;
+      bytes += end == 0 ? "\n" : end == 1 ? "\r\n" : end == 2 ? "\r" : "\r\r\n";
+    }
+  };
+  addRecords(6'000);
+  // A record as read long enough that, on the default block, its run goes out straight from
+  // the input buffer, after what the output buffer holds.
+  bytes += std::string(20'000, 'k') + "\r\n";
+  addRecords(bytes.size() + 6'000);
   for (const bool skip : {false, true}) {
-    EXPECT_EQ(Stream(bytes, 1 << 30, skip).output, Expected(bytes));
-    EXPECT_EQ(Stream(bytes, 100'003, skip).output, Expected(bytes));
-    EXPECT_EQ(Stream(bytes, 1 << 30, skip, 1000).output, Expected(bytes));
+    for (const std::size_t block : {kBlock, RecordStream::kBlockSize}) {
+      EXPECT_EQ(Stream(bytes, 1 << 30, skip, block).output, Expected(bytes));
+      EXPECT_EQ(Stream(bytes, 37, skip, block).output, Expected(bytes));  // reads end mid-block
+    }
   }
-  // A CR LF split by the block's edge, and Ctrl-Z deep in the input.
-  std::string edge(RecordStream::kBlockSize - 1, 'x');
+  // A CR LF split by the edge of a read of a block, then a record longer than a block, and
+  // Ctrl-Z deep in the input.
+  std::string edge(kBlock - 1, 'x');
   edge += "\r\nRxnext\n";
-  edge += std::string(300'000, 'y') + "\x1A" + "gone\n";
-  EXPECT_EQ(Stream(edge, 1 << 30, false).output, Expected(edge));
+  edge += std::string(5 * kBlock, 'y') + "\x1A" + "gone\n";
+  EXPECT_EQ(Stream(edge, kBlock, false, kBlock).output, Expected(edge));
   // Ctrl-Z in the first read, with more after it than that read took: nothing after it comes
   // back with a later read.
-  const std::string early = "first\r\n\x1A" + std::string(1024 * 1024, 'z') + "\r\n";
-  EXPECT_EQ(Stream(early, 1 << 30, false).output, "first\r\n");
+  const std::string early = "first\r\n\x1A" + std::string(4 * kBlock, 'z') + "\r\n";
+  EXPECT_EQ(Stream(early, 1 << 30, false, kBlock).output, "first\r\n");
 }
 
 // Records are handed out as the input comes, not once it has all been read: the stream reads
 // at most a block or two ahead of the record it hands out, so memory stays flat.
 TEST(RecordStreamTest, ReadsOnlyABlockOrTwoAhead) {
+  constexpr std::size_t kBlock = 64;
   std::string bytes;
-  while (bytes.size() < 4'000'000) bytes += "0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
+  while (bytes.size() < 100 * kBlock) bytes += "0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
   PieceSource in(bytes, 1 << 30);
   std::string output;
   MemorySink out(output);
-  RecordStream records(in, out);
+  RecordStream records(in, out, kBlock);
   std::string_view record;
   std::size_t offset = 0;
   std::size_t mostAhead = 0;
@@ -198,7 +194,7 @@ TEST(RecordStreamTest, ReadsOnlyABlockOrTwoAhead) {
   }
   records.Finish();
   EXPECT_EQ(output, bytes);
-  EXPECT_LE(mostAhead, 2 * RecordStream::kBlockSize);
+  EXPECT_LE(mostAhead, 2 * kBlock);
 }
 
 // A read that fails loses no record before it: what the stream holds goes out as it is left.

@@ -112,6 +112,9 @@ class CDrawingState {
     return m_dScale[static_cast<std::size_t>(m_nLayerGroup)] *
            m_dHeight[static_cast<std::size_t>(m_nTextClass)];
   }
+  // The layer group and the text class that the records so far selected.
+  std::int32_t LayerGroup() const { return m_nLayerGroup; }
+  std::int32_t TextClass() const { return m_nTextClass; }
   // Whether the current record lies in a message block.
   bool InMessageBlock() const { return m_bInMessageBlock; }
   // The dimension line of the current block; none before the block has one.

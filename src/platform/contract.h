@@ -21,6 +21,7 @@ inline constexpr bool kContractsChecked = false;
 #define KAVO_EXPECT(condition, rule) \
   ((condition) ? void() : ::kavo::platform::BreakContract(__FILE__, __LINE__, rule))
 #else
-// Not evaluated, but still compiled: a check cannot rot in the release build.
+// Not evaluated, but still compiled: a check cannot rot in the release build. The rule is
+// named too, so that a rule passed in as a parameter is not an unused one.
 #define KAVO_EXPECT(condition, rule) static_cast<void>(sizeof((condition) ? 1 : 0) + sizeof(rule))
 #endif
