@@ -96,19 +96,18 @@ double ReadAnyNumber(std::string_view text, std::size_t& i) {
 
   // from_chars reads the text where it stands, given exactly the extent scanned above (so it
   // cannot read further than this function would). Only a "d" exponent needs a copy with "e".
-  const char* first = mantissa.data();
-  const char* last =
-      exponent.empty() ? mantissa.data() + mantissa.size() : exponent.data() + exponent.size();
+  // One view, of the text or of its copy: from_chars never gets the ends of two objects.
+  std::string_view number = text.substr(0, i).substr(mantissaBegin);
   std::string copy;
   if (letter == 'd' || letter == 'D') {
-    copy.assign(first, last);
+    copy.assign(number);
     copy[mantissa.size()] = 'e';
-    first = copy.data();
-    last = copy.data() + copy.size();
+    number = copy;
   }
 
   double value = 0.0;
-  const auto [ptr, error] = std::from_chars(first, last, value, std::chars_format::general);
+  const auto [ptr, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                            std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     long long power = 0;
     if (!exponent.empty()) {
