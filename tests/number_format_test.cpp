@@ -86,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{9.999999999999995, "9.99999999999999"},
                     FormatCase{9.999999999999996, "10"}, FormatCase{-0.0001, "-0.0001"},
                     FormatCase{std::numeric_limits<double>::infinity(), "1.#INF"},
-                    FormatCase{-std::numeric_limits<double>::infinity(), "-1.#INF"}));
+                    FormatCase{-std::numeric_limits<double>::infinity(), "-1.#INF"},
+                    // The NaN of an invalid operation on x86 (sign set, the quiet bit alone),
+                    // which the Windows run-time writes so.
+                    FormatCase{-std::numeric_limits<double>::quiet_NaN(), "-1.#IND"}));
 
 // Many values, against the reference: random bit patterns cover every exponent, and values
 // rounded to a few decimals cover the trailing-zero trimming that drawings exercise most.

@@ -152,7 +152,14 @@ INSTANTIATE_TEST_SUITE_P(ExactLimits, FieldToDoubleTest,
                                          DoubleCase{"1.e-30", 1e-30},
                                          // Out of range behind leading zeros of the exponent.
                                          DoubleCase{"1e0400", kInf}, DoubleCase{"1e-0400", 0.0},
-                                         DoubleCase{"-1e0400", -kInf}));
+                                         DoubleCase{"-1e0400", -kInf},
+                                         // A "d" exponent past the exact way: the general
+                                         // reader's copy with "e", read to its own end.
+                                         DoubleCase{"1d23", 1e23}, DoubleCase{"1d300", 1e300},
+                                         DoubleCase{"-2.5D-310", -2.5e-310},
+                                         DoubleCase{"1d400", kInf},
+                                         DoubleCase{"12345678901234567890D5",
+                                                    12345678901234567890e5}));
 
 TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string digits(10000, '9');
@@ -166,6 +173,11 @@ TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   EXPECT_EQ(FieldToDouble(one), 1.0);
   // Only the zeros before the first digit that is not 0 count: 2.0...01 x 10^308 is too large.
   EXPECT_EQ(FieldToDouble("0.2" + std::string(400, '0') + "1e309"), kInf);
+  // 2 x 10^1308 x 10^-1000 is 2 x 10^308, too large: which side of the range, the exponent's
+  // value decides, not only its sign (the shortest text where reading it as 1331 gives zero).
+  std::string large(1309, '0');
+  large[0] = '2';
+  EXPECT_EQ(FieldToDouble(large + "e-1000"), kInf);
 }
 
 // Against the C library's strtod in the "C" locale (exact on glibc) over many random

@@ -31,8 +31,6 @@ static_assert(KeywordsOutsideBlocksHaveTwoBytes());
 void CDrawingFilter::FilterRecords(RecordStream& records) {
   using RecordKind = CDrawingState::RecordKind;
   std::string_view line;
-  // Outside a message block only the records that may matter are handed out; the others go
-  // out as read unseen. In a block every record is.
   while (m_state.InMessageBlock() ? records.Next(line) : records.Next(line, kLookAtOutsideBlocks)) {
     const CDrawingState::Record record = m_state.TakeRecord(line);
     switch (record.kind) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/lead_bytes.h"
 #include "text/number.h"
 
 namespace kavo {
@@ -13,7 +14,7 @@ namespace {
 // The last character of `word`, a double-byte one whole.
 std::string_view LastCharacter(std::string_view word, const LeadByteTable& lead) {
   std::size_t last = 0;
-  for (std::size_t i = 0; i < word.size(); i += lead[static_cast<unsigned char>(word[i])] ? 2 : 1) {
+  for (std::size_t i = 0; i < word.size(); i += CharacterSize(word[i], lead)) {
     last = i;
   }
   return word.substr(last);
@@ -22,7 +23,7 @@ std::string_view LastCharacter(std::string_view word, const LeadByteTable& lead)
 // The number of characters of `word`, a double-byte one counting once.
 std::size_t CharacterCount(std::string_view word, const LeadByteTable& lead) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < word.size(); i += lead[static_cast<unsigned char>(word[i])] ? 2 : 1) {
+  for (std::size_t i = 0; i < word.size(); i += CharacterSize(word[i], lead)) {
     ++count;
   }
   return count;
@@ -74,16 +75,16 @@ Keyword::Kind KeywordOf(std::string_view rest) {
 // Inline, like the rest of the record's look: each is a step of the one scan of a record.
 inline void CDrawingState::TakeScales(std::string_view line) {
   // Decimal: a drawing drawn larger than life has a scale below 1.
-  m_strField.Split(line, m_leadBytes);
+  m_fields.Split(line, m_leadBytes);
   for (int g = 0; g < kLayerGroups; ++g) {
-    m_dScale[static_cast<std::size_t>(g)] = FieldToDouble(m_strField[g + 1]);
+    m_dScale[static_cast<std::size_t>(g)] = FieldToDouble(m_fields[g + 1]);
   }
 }
 
 inline void CDrawingState::TakeHeights(std::string_view line) {
-  m_strField.Split(line, m_leadBytes);
+  m_fields.Split(line, m_leadBytes);
   for (int c = 1; c < kTextClasses; ++c) {
-    m_dHeight[static_cast<std::size_t>(c)] = FieldToDouble(m_strField[c]);
+    m_dHeight[static_cast<std::size_t>(c)] = FieldToDouble(m_fields[c]);
   }
 }
 
@@ -101,8 +102,8 @@ inline void CDrawingState::TakeTextClass(std::string_view line, std::size_t pos)
   if (textClass < 0 || textClass >= kTextClasses) return;
   m_nTextClass = textClass;
   if (textClass == 0) {  // the free size: width, height, spacing
-    m_strField.Split(line, m_leadBytes);
-    m_dHeight[0] = FieldToDouble(m_strField[2]);
+    m_fields.Split(line, m_leadBytes);
+    m_dHeight[0] = FieldToDouble(m_fields[2]);
   }
 }
 

@@ -138,7 +138,7 @@ class CDrawingState {
   bool m_bInMessageBlock = false;
   std::optional<DimensionLine> m_dimensionLine;
 
-  FieldTable m_strField;  // for the records whose later fields are read by number
+  FieldTable m_fields;  // for the records whose later fields are read by number
 };
 
 }  // namespace kavo

@@ -42,7 +42,7 @@ std::string_view NextField(std::string_view line, std::size_t& pos, const LeadBy
     if (i >= size || line[i] == ' ') break;
     // A lead byte swallows the byte after it, whatever that byte is. Lead bytes are never
     // ASCII, so only the other bytes need the table.
-    i += lead[static_cast<unsigned char>(line[i])] ? 2 : 1;
+    i += CharacterSize(line[i], lead);
   }
   if (i > size) i = size;  // a lead byte at the very end
   pos = i;

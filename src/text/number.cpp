@@ -96,19 +96,18 @@ double ReadAnyNumber(std::string_view text, std::size_t& i) {
 
   // from_chars reads the text where it stands, given exactly the extent scanned above (so it
   // cannot read further than this function would). Only a "d" exponent needs a copy with "e".
-  const char* first = mantissa.data();
-  const char* last =
-      exponent.empty() ? mantissa.data() + mantissa.size() : exponent.data() + exponent.size();
+  // One view, of the text or of its copy: from_chars never gets the ends of two objects.
+  std::string_view number = text.substr(0, i).substr(mantissaBegin);
   std::string copy;
   if (letter == 'd' || letter == 'D') {
-    copy.assign(first, last);
+    copy.assign(number);
     copy[mantissa.size()] = 'e';
-    first = copy.data();
-    last = copy.data() + copy.size();
+    number = copy;
   }
 
   double value = 0.0;
-  const auto [ptr, error] = std::from_chars(first, last, value, std::chars_format::general);
+  const auto [ptr, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                            std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     long long power = 0;
     if (!exponent.empty()) {
@@ -294,15 +293,16 @@ inline const char* ReadExactNumber(const char* p, const char* begin, const char*
   return q;
 }
 
-// Reads the number that starts at `text[i]` (no white space before it) and moves `i` past it;
-// leaves `i` where it was, and gives 0, when no digit comes.
-double ReadNumber(std::string_view text, std::size_t& i) {
+// Reads the number that starts at `p` in `text` (no white space before it) into `value` and
+// returns where it ends; returns `p` itself, and 0, when no digit comes. The exact way first,
+// the general reader for what it leaves.
+inline const char* ReadNumber(const char* p, std::string_view text, double& value) {
   const char* const begin = text.data();
-  double value;
-  const char* const after = ReadExactNumber(begin + i, begin, begin + text.size(), value);
-  if (after == nullptr) return ReadAnyNumber(text, i);
-  i = static_cast<std::size_t>(after - begin);
-  return value;
+  const char* const after = ReadExactNumber(p, begin, begin + text.size(), value);
+  if (after != nullptr) return after;
+  auto i = static_cast<std::size_t>(p - begin);
+  value = ReadAnyNumber(text, i);
+  return begin + i;
 }
 
 // Reads the field at or after `pos` as FieldToDouble reads it and moves `pos` past the field;
@@ -317,10 +317,9 @@ inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteT
   // ended the field.
   while (p < end && *p != ' ' && IsCSpace(*p)) ++p;
   double value;
-  const char* after = ReadExactNumber(p, begin, end, value);
-  std::size_t i = static_cast<std::size_t>((after != nullptr ? after : p) - begin);
-  if (after == nullptr) value = ReadAnyNumber(line, i);
-  held = i != static_cast<std::size_t>(p - begin);
+  const char* const after = ReadNumber(p, line, value);
+  held = after != p;
+  auto i = static_cast<std::size_t>(after - begin);
   // What was read holds no space and no lead byte, so it lies inside this field; most fields
   // end right there, and for the rest NextField takes the scan on to the field's end.
   if (i < line.size() && line[i] != ' ') NextField(line, i, lead);
@@ -343,8 +342,9 @@ std::int32_t FieldToInt(std::string_view text) {
 }
 
 double FieldToDouble(std::string_view text) {
-  std::size_t i = SkipSpace(text);
-  return ReadNumber(text, i);
+  double value;
+  ReadNumber(text.data() + SkipSpace(text), text, value);
+  return value;
 }
 
 double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByteTable& lead) {

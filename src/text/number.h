@@ -26,7 +26,8 @@ double FieldToDouble(std::string_view text);
 
 // Whether FieldToDouble reads at least one digit from `text`: white space, one sign, then a
 // digit, or a point and a digit ("0", "-0", ".5", "+.5", "5x"; not "", ".", "-", "e5").
-// Inline: the pass asks it of every record in a dimension figure.
+// The pass does not ask it: NextFieldsToDoubles tells the same of a record's first field in
+// the scan that reads its numbers.
 inline bool HoldsNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsCSpace(text[i])) ++i;
