@@ -2,11 +2,10 @@
 # Builds and runs every test of the project, after setting up the machine (scripts/setup.sh:
 # packages, the Japanese locale, the 32-bit emulator); nothing after that installs anything.
 #
-# The release build comes first: the other builds' tests compare with its kavom. Then three
-# lanes run side by side, each its steps one after another, so that one lane's single-threaded
-# tests (Wine, the emulator) overlap another's compiling. Each step's output goes to
+# Five lanes run side by side, each its steps one after another, so that one lane's
+# single-threaded tests (Wine, the emulator) overlap another's compiling. Each step's output goes to
 # build/test-logs/STEP.log and is printed whole when the step ends, with one line
-# "step NAME: N s"; the run ends with the table of the steps.
+# "step NAME: N s (CPU M s)"; the run ends with the table of the steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -16,30 +15,49 @@ rm -rf "$logs"
 mkdir -p "$logs"
 
 # step NAME COMMAND...: runs the command with its output in NAME.log, then prints that and
-# "step NAME: N s"; fails as the command does.
+# "step NAME: N s (CPU M s)"; fails as the command does. The CPU time is the step's own
+# processes' (user and system), not that of the daemons it starts (Wine's server and services).
 step() {
   local name=$1 start=$SECONDS status=0
   shift
-  "$@" >"$logs/$name.log" 2>&1 || status=$?
-  local seconds=$((SECONDS - start))
-  printf '%-10s %5d s%s\n' "$name" "$seconds" "$([ $status -eq 0 ] || echo "  FAILED ($status)")" \
-    >>"$logs/steps"
+  # GNU time comes with the set-up: the set-up itself may run without it.
+  local timer=()
+  [ -x /usr/bin/time ] && timer=(/usr/bin/time -o "$logs/$name.cpu" -f '%U %S')
+  "${timer[@]}" "$@" >"$logs/$name.log" 2>&1 || status=$?
+  local seconds=$((SECONDS - start)) cpu='?'
+  [ -s "$logs/$name.cpu" ] && cpu=$(awk 'END { printf "%d", $1 + $2 }' "$logs/$name.cpu")
+  printf '%-13s %5d s  %5d s%s\n' "$name" "$seconds" "$cpu" \
+    "$([ $status -eq 0 ] || echo "  FAILED ($status)")" >>"$logs/steps"
   # One step's output at a time, whole, whichever lane it comes from.
   {
     flock 9
     cat "$logs/$name.log"
-    echo "step $name: $seconds s$([ $status -eq 0 ] || echo ", FAILED with status $status")"
+    echo "step $name: $seconds s (CPU $cpu s)$([ $status -eq 0 ] || echo ", FAILED with status $status")"
   } 9>"$logs/print.lock"
   return $status
 }
 
 step setup scripts/setup.sh
-step release cmake --workflow --preset release
 
-# The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and generator run.
-# The fuzz targets, each for a short fixed number of runs under the sanitizers.
+# Every build starts at once, each in a lane of its own; only the Windows builds' tests wait
+# for the release build, whose kavom they compare with. It holds this lock until it ends.
+exec 8>"$logs/release.lock"
+flock 8
+release_lane() {
+  local status=0
+  step release cmake --workflow --preset release || status=$?
+  [ $status -ne 0 ] || touch "$logs/release.ok"
+  flock -u 8
+  return $status
+}
+# after_release: waits for the release lane; false when its build or tests failed.
+after_release() {
+  flock -s "$logs/release.lock" true && [ -f "$logs/release.ok" ]
+}
+# The native builds beside release: AddressSanitizer + UndefinedBehaviorSanitizer; the
+# benchmarks' own build (Google Benchmark: only that the micro-benchmarks and generator run);
+# the fuzz targets, each for a short fixed number of runs under the sanitizers.
 native_lane() {
-  # AddressSanitizer + UndefinedBehaviorSanitizer.
   step asan cmake --workflow --preset asan &&
     step bench cmake --workflow --preset bench &&
     step fuzz scripts/fuzz.sh --smoke
@@ -50,26 +68,30 @@ linux32_lane() {
   step linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
 }
 # The Windows program, cross-built with MinGW-w64, and its zip, tested under Wine: the 32-bit
-# program as shipped under 32-bit Wine, the whole run in one namespace of the emulator; then the
-# x86_64 build of the same sources under 64-bit Wine. Their zips are checked against the
-# release build's kavom.
+# program as shipped under 32-bit Wine, the tests in one namespace of the emulator; beside it
+# the x86_64 build of the same sources under 64-bit Wine.
 windows_lane() {
-  step windows scripts/i386-emulator.sh run cmake --workflow --preset windows &&
-    step windows64 cmake --workflow --preset windows64
+  step windows-build bash -c 'cmake --preset windows && cmake --build --preset windows' &&
+    after_release && step windows scripts/i386-emulator.sh run ctest --preset windows
+}
+windows64_lane() {
+  step win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64' &&
+    after_release && step windows64 ctest --preset windows64
 }
 
-native_lane &
-native=$!
-linux32_lane &
-linux32=$!
-windows_lane &
-windows=$!
+# The longest lane first, so that it starts its build first.
+pids=()
+for lane in windows_lane release_lane native_lane linux32_lane windows64_lane; do
+  "$lane" &
+  pids+=($!)
+done
+exec 8>&-
 status=0
-wait $native || status=1
-wait $linux32 || status=1
-wait $windows || status=1
+for pid in "${pids[@]}"; do
+  wait "$pid" || status=1
+done
 
-echo "steps (seconds; the lanes after release ran side by side):"
+echo "steps (wall and CPU seconds; the five lanes ran side by side):"
 sed 's/^/  /' "$logs/steps"
-printf '  %-10s %5d s\n' total "$SECONDS"
+printf '  %-13s %5d s\n' total "$SECONDS"
 exit $status
