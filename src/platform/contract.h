@@ -21,6 +21,8 @@ inline constexpr bool kContractsChecked = false;
 #define KAVO_EXPECT(condition, rule) \
   ((condition) ? void() : ::kavo::platform::BreakContract(__FILE__, __LINE__, rule))
 #else
-// Not evaluated, but still compiled: a check cannot rot in the release build.
-#define KAVO_EXPECT(condition, rule) static_cast<void>(sizeof((condition) ? 0 : 0))
+// Not evaluated, but still compiled: a check cannot rot in the release build, and a rule
+// passed in as a parameter stays used.
+#define KAVO_EXPECT(condition, rule) \
+  static_cast<void>(sizeof((condition) ? 0 : 0) + sizeof(rule))
 #endif
