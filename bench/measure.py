@@ -7,16 +7,20 @@
 Each FOLDER holds a "temp.txt". In it, kavom (writing "jwc_temp.txt") and
 "dd if=temp.txt of=out.txt bs=128k" take turns in timing.py's loop: one warm-up run of each,
 then N timed runs of each, alternating, so that both see the same state of the machine, each
-with its output removed first. Times are whole-process wall times (spawn to exit); medians are
-printed. Peak RSS comes from two more runs of each under
-/usr/bin/time: a child spawned by this script would count the script's own memory, which the
-kernel charges to the child up to its exec.
+with its output removed first. Times are of whole processes, spawn to exit; medians are
+printed. Peak RSS comes from two more runs of each under /usr/bin/time: a child spawned by
+this script would count the script's own memory, which the kernel charges to the child up to
+its exec.
 
 With --micro-bench, a drawing whose name begins "dimensions" is also set against its work
 floor: the copy's time plus, for each dimension (each "msg" record), 8 numbers read at the
 speed of std::from_chars and 4 written at the speed of our writer on a drawing's values, both
 measured by the micro-benchmarks (BM_StdFromChars, BM_FormatG15Drawing) in the same run. A
 filter that reads and writes those numbers at those speeds cannot do the job in less.
+
+Every time comes as wall time and as CPU time (user + system), and the ratios as both: on a
+machine that others load, a process waits for a core, and the CPU time moves less. The
+micro-benchmarks' speeds are CPU time already.
 """
 
 import argparse
@@ -50,6 +54,8 @@ def measure(folder, kavom_argv, runs):
     return {
         "kavom": medians["kavom"].wall,
         "copy": medians["copy"].wall,
+        "kavom_cpu": medians["kavom"].cpu,
+        "copy_cpu": medians["copy"].cpu,
         "kavom_rss": rss["kavom"],
         "copy_rss": rss["copy"],
         "size": os.path.getsize("temp.txt"),
@@ -115,22 +121,26 @@ def main():
         result["runs"] = runs
         if dimension_ns and name.startswith("dimensions"):
             result["dimensions"] = dimensions_in(os.path.join(folder, "temp.txt"))
-            result["floor"] = result["copy"] + result["dimensions"] * dimension_ns / 1e9
+            numbers = result["dimensions"] * dimension_ns / 1e9
+            result["floor"] = result["copy"] + numbers
+            result["floor_cpu"] = result["copy_cpu"] + numbers
         results.append(result)
         print(f"measured {name}", file=sys.stderr, flush=True)
 
     print(f"kavom {' '.join(kavom_argv[1:])} vs dd bs=128k; medians of the runs after a warm-up")
     print()
-    print("| drawing | size (MB) | runs | kavom (s) | copy (s) | kavom MB/s | copy MB/s "
-          "| ratio to copy | work floor (s) | ratio to work floor "
+    print("| drawing | size (MB) | runs | kavom (s) | copy (s) | ratio to copy "
+          "| work floor (s) | ratio to work floor | kavom CPU (s) | copy CPU (s) "
+          "| CPU ratio to copy | CPU ratio to work floor "
           "| kavom peak RSS (MiB) | copy peak RSS (MiB) |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for r in results:
-        size_mb = r["size"] / 1e6
         floor = f"{r['floor']:.4f} | {r['kavom'] / r['floor']:.2f}" if "floor" in r else " | "
-        print(f"| {r['name']} | {size_mb:.1f} | {r['runs']} | {r['kavom']:.4f} | {r['copy']:.4f} "
-              f"| {size_mb / r['kavom']:.0f} | {size_mb / r['copy']:.0f} "
-              f"| {r['kavom'] / r['copy']:.2f} | {floor} "
+        floor_cpu = f"{r['kavom_cpu'] / r['floor_cpu']:.2f}" if "floor" in r else ""
+        print(f"| {r['name']} | {r['size'] / 1e6:.1f} | {r['runs']} | {r['kavom']:.4f} "
+              f"| {r['copy']:.4f} | {r['kavom'] / r['copy']:.2f} | {floor} "
+              f"| {r['kavom_cpu']:.4f} | {r['copy_cpu']:.4f} "
+              f"| {r['kavom_cpu'] / r['copy_cpu']:.2f} | {floor_cpu} "
               f"| {mib(r['kavom_rss'])} | {mib(r['copy_rss'])} |")
 
     # Linearity: each drawing against the next smaller one of the same kind.
