@@ -15,8 +15,8 @@ its exec.
 With --micro-bench, a drawing whose name begins "dimensions" is also set against its work
 floor: the copy's time plus, for each dimension (each "msg" record), 8 numbers read at the
 speed of std::from_chars and 4 written at the speed of our writer on a drawing's values, both
-measured by the micro-benchmarks (BM_StdFromChars, BM_FormatG15Drawing) in the same run. A
-filter that reads and writes those numbers at those speeds cannot do the job in less.
+measured by the micro-benchmarks (BM_StdFromChars, BM_FormatG15Drawing) in the same run, the
+fastest of 5 repetitions each. A filter that reads and writes those numbers at those speeds cannot do the job in less.
 
 Every time comes as wall time and as CPU time (user + system), and the ratios as both: on a
 machine that others load, a process waits for a core, and the CPU time moves less. The
@@ -63,15 +63,17 @@ def measure(folder, kavom_argv, runs):
 
 
 def nanoseconds_per_item(micro_bench, name):
-    """The median time of one item of the micro-benchmark `name`, in nanoseconds."""
+    """The time of one item of the micro-benchmark `name` in the fastest of 5 repetitions, in
+    nanoseconds: the best speed measured, which the load of the machine can only lower."""
     result = subprocess.run(
         [micro_bench, f"--benchmark_filter=^{name}$", "--benchmark_repetitions=5",
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+         "--benchmark_format=json"],
         check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    for row in json.loads(result.stdout)["benchmarks"]:
-        if row.get("aggregate_name") == "median":
-            return 1e9 / row["items_per_second"]
-    sys.exit(f"no median for {name}")
+    speeds = [row["items_per_second"] for row in json.loads(result.stdout)["benchmarks"]
+              if row.get("run_type") == "iteration"]
+    if not speeds:
+        sys.exit(f"no repetition of {name}")
+    return 1e9 / max(speeds)
 
 
 def dimensions_in(path):
