@@ -3,19 +3,25 @@
 # dimension-heavy ones against the work floor too: the copy plus what each dimension's numbers
 # cost at the best speed measured for them in this run (bench/measure.py says how).
 #
-#   bench/run.sh                 all sizes: 10MB 100MB 1GB, 5 runs each after a warm-up
-#   SIZES="10MB 100MB" RUNS=9 bench/run.sh
+#   bench/run.sh                 all sizes: 10MB 200MB 1GB, 5 runs each after a warm-up
+#   SIZES="10MB 200MB" RUNS=9 bench/run.sh
 #   KAVOM=/path/to/kavom bench/run.sh   time another build of kavom
 #
-# The drawings go to $BENCH_DIR (default /tmp/kavo-bench), never into the repository; they are
-# made again only when missing. The table is printed on standard output.
+# The drawings go to $BENCH_DIR, never into the repository; they are made again only when
+# missing. By default that is /dev/shm/kavo-bench, in memory, where the machine has /dev/shm:
+# on a disk the copy's time is the disk's, and its write-back of earlier runs' pages can make
+# one run several times slower than the next. All sizes take about 3.7 GB, and the outputs of
+# the drawing being timed as much again as it. The table is printed on standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-SIZES=${SIZES:-"10MB 100MB 1GB"}
+SIZES=${SIZES:-"10MB 200MB 1GB"}
 RUNS=${RUNS:-5}
 STARTUP_RUNS=${STARTUP_RUNS:-200}
-BENCH_DIR=${BENCH_DIR:-/tmp/kavo-bench}
+if [ -z "${BENCH_DIR:-}" ]; then
+  BENCH_DIR=/tmp/kavo-bench
+  [ -d /dev/shm ] && [ -w /dev/shm ] && BENCH_DIR=/dev/shm/kavo-bench
+fi
 SEED=${SEED:-20261215}
 
 scripts/require-packages.sh cmake g++ libgtest-dev libbenchmark-dev python3 coreutils time
@@ -31,6 +37,13 @@ bytes_of() {
     *) echo "unknown size $1" >&2; exit 2 ;;
   esac
 }
+
+mkdir -p "$BENCH_DIR"
+filesystem=$(stat -f -c %T "$BENCH_DIR")
+case "$filesystem" in
+  tmpfs|ramfs) echo "drawings in $BENCH_DIR ($filesystem, in memory)" ;;
+  *) echo "drawings in $BENCH_DIR ($filesystem: the times include the disk's)" ;;
+esac
 
 # Each drawing: its name, the generator's kind and the significant digits of its coordinates
 # (15 as the CAD program writes them; 17, every digit a double may need).
