@@ -178,6 +178,17 @@ TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string large(1309, '0');
   large[0] = '2';
   EXPECT_EQ(FieldToDouble(large + "e-1000"), kInf);
+  // "." and 891 zeros, then 2e1200: 2 x 10^-892 x 10^1200 is 2 x 10^308, too large. The
+  // exponent read as 891 (its digits in base 9) would give zero: the shortest text for that.
+  std::string fraction(893, '0');
+  fraction.front() = '.';
+  fraction.back() = '2';
+  EXPECT_EQ(FieldToDouble(fraction + "e1200"), kInf);
+  // 10^343 x 10^-34 is too large. The exponent's digits end where it does: the next field's 9
+  // taken into it (-349) would give zero, the shortest text for that.
+  std::string power(344, '0');
+  power.front() = '1';
+  EXPECT_EQ(FieldToDouble(power + "e-34 9"), kInf);
 }
 
 // Against the C library's strtod in the "C" locale (exact on glibc) over many random
