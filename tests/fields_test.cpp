@@ -95,14 +95,21 @@ struct RestCase {
 
 class RestOfFieldsTest : public testing::TestWithParam<RestCase> {};
 
-// The scan walks past the fields before the text, then takes the rest.
+// The scan walks past the fields before the text, then takes the rest. The line is looked at
+// in a heap block of its own size, where the sanitizer build sees a read past its end, and as
+// the front of a longer text that goes on with a space (a last line without a line end, in the
+// record buffer before older bytes), where such a read changes the answer in every build.
 TEST_P(RestOfFieldsTest, SpansToTheLastField) {
   const LeadByteTable lead = Cp932LeadBytes();
-  const test::HeapText bytes(GetParam().line);  // a read past the line's end is seen
-  const std::string_view line = bytes.View();
-  std::size_t pos = 0;
-  for (int k = 0; k < GetParam().field; ++k) NextField(line, pos, lead);
-  EXPECT_EQ(RestOfFields(line, pos, lead), GetParam().text);
+  const std::string_view text = GetParam().line;
+  const test::HeapText bytes(text);
+  const std::string followed = std::string(text) + " ";
+  for (const std::string_view line :
+       {bytes.View(), std::string_view(followed).substr(0, text.size())}) {
+    std::size_t pos = 0;
+    for (int k = 0; k < GetParam().field; ++k) NextField(line, pos, lead);
+    EXPECT_EQ(RestOfFields(line, pos, lead), GetParam().text) << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

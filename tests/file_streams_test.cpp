@@ -35,7 +35,7 @@ TEST(FileStreamsTest, MissingFileFailsWithTheNameAsGiven) {
 }
 
 // A job left through a failure of its input (no Close reached) keeps every record it wrote
-// to a file written directly.
+// to a file written directly, and the sink lets go of the file as it goes: it may be read.
 TEST(FileStreamsTest, StreamLeftWithoutCloseKeepsItsRecords) {
   test::ScopedWorkDir dir;
   {
@@ -46,7 +46,7 @@ TEST(FileStreamsTest, StreamLeftWithoutCloseKeepsItsRecords) {
     while (records.Next(record)) {
     }
   }
-  EXPECT_EQ(test::ReadFile("out.txt"), "a\r\nb\r\n");
+  EXPECT_EQ(ReadAll("out.txt"), "a\r\nb\r\n");
 }
 
 // One file under two names (a link): the program must never write a file that it is reading,

@@ -19,6 +19,16 @@
 namespace kavo {
 namespace {
 
+// Expects `read` to give `expected` for `text` in a heap block of its own size, where the
+// sanitizer build sees any read past its end, and as the front of a longer text that goes on
+// with a digit, where such a read changes the answer in every build.
+template <typename Read, typename Value>
+void ExpectSameAtTheEnd(std::string_view text, Read read, Value expected) {
+  EXPECT_EQ(read(test::HeapText(text).View()), expected) << text;
+  const std::string followed = std::string(text) + "5";
+  EXPECT_EQ(read(std::string_view(followed).substr(0, text.size())), expected) << text;
+}
+
 struct IntCase {
   const char* text;
   std::int32_t value;
@@ -26,7 +36,9 @@ struct IntCase {
 
 class FieldToIntTest : public testing::TestWithParam<IntCase> {};
 
-TEST_P(FieldToIntTest, ReadsLikeAtoi) { EXPECT_EQ(FieldToInt(GetParam().text), GetParam().value); }
+TEST_P(FieldToIntTest, ReadsLikeAtoi) {
+  ExpectSameAtTheEnd(GetParam().text, FieldToInt, GetParam().value);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FieldToIntTest,
@@ -47,15 +59,8 @@ struct HoldsCase {
 
 class HoldsNumberTest : public testing::TestWithParam<HoldsCase> {};
 
-// The text is looked at in a heap block of its own size, so that the sanitizer build sees any
-// read past its end, and as the front of a longer text that goes on with a digit, so that such
-// a read changes the answer in every build.
 TEST_P(HoldsNumberTest, SaysWhetherFieldToDoubleReadsADigit) {
-  const std::string_view text = GetParam().text;
-  EXPECT_EQ(HoldsNumber(test::HeapText(text).View()), GetParam().holds) << text;
-  const std::string followed = std::string(text) + "5";
-  EXPECT_EQ(HoldsNumber(std::string_view(followed).substr(0, text.size())), GetParam().holds)
-      << text;
+  ExpectSameAtTheEnd(GetParam().text, HoldsNumber, GetParam().holds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, HoldsNumberTest,
@@ -178,6 +183,17 @@ TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string large(1309, '0');
   large[0] = '2';
   EXPECT_EQ(FieldToDouble(large + "e-1000"), kInf);
+  // "." and 891 zeros, then 2e1200: 2 x 10^-892 x 10^1200 is 2 x 10^308, too large. The
+  // exponent read as 891 (its digits in base 9) would give zero: the shortest text for that.
+  std::string fraction(893, '0');
+  fraction.front() = '.';
+  fraction.back() = '2';
+  EXPECT_EQ(FieldToDouble(fraction + "e1200"), kInf);
+  // 10^343 x 10^-34 is too large. The exponent's digits end where it does: the next field's 9
+  // taken into it (-349) would give zero, the shortest text for that.
+  std::string power(344, '0');
+  power.front() = '1';
+  EXPECT_EQ(FieldToDouble(power + "e-34 9"), kInf);
 }
 
 // Against the C library's strtod in the "C" locale (exact on glibc) over many random
