@@ -39,49 +39,51 @@ step() {
 
 step setup scripts/setup.sh
 
-# Every build starts at once, each in a lane of its own; only the Windows builds' tests wait
-# for the release build, whose kavom they compare with. It holds this lock until it ends.
+# Every build starts at once, each in a lane of its own; only the Windows builds' tests wait,
+# for the release build's kavom, which they compare with. The release lane holds this lock
+# until that program is built, then goes on with the rest of its build and its tests.
 exec 8>"$logs/release.lock"
 flock 8
 release_lane() {
   local status=0
-  step release cmake --workflow --preset release || status=$?
-  [ $status -ne 0 ] || touch "$logs/release.ok"
+  step kavom bash -c 'cmake --preset release && cmake --build --preset release --target kavom' ||
+    status=$?
+  [ $status -ne 0 ] || touch "$logs/kavom.ok"
   flock -u 8
-  return $status
+  [ $status -eq 0 ] && step release cmake --workflow --preset release
 }
-# after_release: waits for the release lane; false when its build or tests failed.
-after_release() {
-  flock -s "$logs/release.lock" true && [ -f "$logs/release.ok" ]
+# after_kavom: waits for the release build's kavom; false when it could not be built.
+after_kavom() {
+  flock -s "$logs/release.lock" true && [ -f "$logs/kavom.ok" ]
 }
-# The native builds beside release: AddressSanitizer + UndefinedBehaviorSanitizer; the
-# benchmarks' own build (Google Benchmark: only that the micro-benchmarks and generator run);
-# the fuzz targets, each for a short fixed number of runs under the sanitizers.
-native_lane() {
-  step asan cmake --workflow --preset asan &&
-    step bench cmake --workflow --preset bench &&
-    step fuzz scripts/fuzz.sh --smoke
+# AddressSanitizer + UndefinedBehaviorSanitizer: the longest build, in a lane of its own.
+asan_lane() {
+  step asan cmake --workflow --preset asan
 }
 # The core and the POSIX program as 32-bit x86 Linux with the Windows build's doubles, its unit
-# tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit code).
+# tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit code);
+# then the benchmarks' own build (Google Benchmark: only that the micro-benchmarks and generator
+# run) and the fuzz targets, each for a short fixed number of runs under the sanitizers.
 linux32_lane() {
-  step linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
+  step linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32 &&
+    step bench cmake --workflow --preset bench &&
+    step fuzz scripts/fuzz.sh --smoke
 }
 # The Windows program, cross-built with MinGW-w64, and its zip, tested under Wine: the 32-bit
 # program as shipped under 32-bit Wine, the tests in one namespace of the emulator; beside it
 # the x86_64 build of the same sources under 64-bit Wine.
 windows_lane() {
   step windows-build bash -c 'cmake --preset windows && cmake --build --preset windows' &&
-    after_release && step windows scripts/i386-emulator.sh run ctest --preset windows
+    after_kavom && step windows scripts/i386-emulator.sh run ctest --preset windows
 }
 windows64_lane() {
   step win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64' &&
-    after_release && step windows64 ctest --preset windows64
+    after_kavom && step windows64 ctest --preset windows64
 }
 
 # The longest lane first, so that it starts its build first.
 pids=()
-for lane in windows_lane release_lane native_lane linux32_lane windows64_lane; do
+for lane in windows_lane release_lane asan_lane linux32_lane windows64_lane; do
   "$lane" &
   pids+=($!)
 done
