@@ -2,8 +2,9 @@
 # What the scripts share; sourced from the repository's root, never run by itself.
 
 # The build presets name no job count: builds take every core of the machine they run on,
-# unless CMAKE_BUILD_PARALLEL_LEVEL is set to something else.
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+# unless CMAKE_BUILD_PARALLEL_LEVEL is set to something else (set empty, make's own count: one
+# job, or the job server of a make that runs the script, as the test command does).
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL-$(nproc)}
 
 # build_native TARGET...: builds the targets of the native release build (build/release/).
 build_native() {
