@@ -1,9 +1,9 @@
 # The test command's steps and what each waits for, run by scripts/test.sh after the set-up as
-#   make -f scripts/test.mk -j CORES --keep-going
+#   make -f scripts/test.mk -j JOBS --keep-going
 # Every build shares make's job server ("+" below), so the compilers of all the steps together
 # keep the cores busy and no busier: with a lane of builds each, ten compilers at once cost a
-# fifth more CPU for the same work. The tests' own runs take one job each, ctest running a few
-# at a time inside it. A step that fails stops only what waits for it.
+# fifth more CPU for the same work. A step of tests takes one job, ctest running a few at a time
+# inside it. A step that fails stops only what waits for it.
 STEP := scripts/test-step.sh
 
 # In the order make starts them when a job is free: the longest chain first (the 32-bit
@@ -12,35 +12,35 @@ STEP := scripts/test-step.sh
 all: windows asan linux32 release windows64 bench fuzz
 
 kavom:
-	+$(STEP) kavom bash -c 'cmake --preset release && cmake --build --preset release --target kavom'
+	@+$(STEP) kavom bash -c 'cmake --preset release && cmake --build --preset release --target kavom'
 # The rest of the release build, and its tests.
 release: kavom
-	+$(STEP) release cmake --workflow --preset release
+	@+$(STEP) release cmake --workflow --preset release
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	+$(STEP) asan cmake --workflow --preset asan
+	@+$(STEP) asan cmake --workflow --preset asan
 # The core and the POSIX program as 32-bit x86 Linux with the Windows build's doubles, its
 # unit tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit
 # code).
 linux32:
-	+$(STEP) linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
+	@+$(STEP) linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
 # The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and the
 # generator run.
 bench:
-	+$(STEP) bench cmake --workflow --preset bench
+	@+$(STEP) bench cmake --workflow --preset bench
 # The fuzz targets, each for a short fixed number of runs under the sanitizers.
 fuzz:
-	+$(STEP) fuzz scripts/fuzz.sh --smoke
+	@+$(STEP) fuzz scripts/fuzz.sh --smoke
 # The Windows program, cross-built with MinGW-w64, and its zip, tested under Wine: the 32-bit
 # program as shipped under 32-bit Wine, the tests in one namespace of the emulator; beside it
 # the x86_64 build of the same sources under 64-bit Wine.
 windows-build:
-	+$(STEP) windows-build bash -c 'cmake --preset windows && cmake --build --preset windows'
+	@+$(STEP) windows-build bash -c 'cmake --preset windows && cmake --build --preset windows'
 windows: windows-build kavom
-	+$(STEP) windows scripts/i386-emulator.sh run ctest --preset windows
+	@+$(STEP) windows scripts/i386-emulator.sh run ctest --preset windows
 win64-build:
-	+$(STEP) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
+	@+$(STEP) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
 windows64: win64-build kavom
-	+$(STEP) windows64 ctest --preset windows64
+	@+$(STEP) windows64 ctest --preset windows64
 
 .PHONY: all kavom release asan linux32 bench fuzz windows-build windows win64-build windows64
