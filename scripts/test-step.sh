@@ -5,7 +5,8 @@
 #
 # runs the command with its output in build/test-logs/NAME.log, then prints that log whole
 # (one step's at a time, whichever ran beside it) and "step NAME: N s (CPU M s)", and adds the
-# step's line to the table build/test-logs/steps. Fails as the command does. The CPU time is the
+# step's line to the table build/test-logs/steps: when it started and ended (seconds since
+# KAVO_TEST_START, the run's start as `date +%s`), its wall and CPU seconds. Fails as the command does. The CPU time is the
 # step's own processes' (user and system), not that of the daemons it starts (Wine's server and
 # services).
 set -uo pipefail
@@ -13,6 +14,8 @@ cd "$(dirname "$0")/.."
 logs=build/test-logs
 name=${1:?usage: $0 NAME COMMAND...}
 shift
+run_start=${KAVO_TEST_START:-$(date +%s)}
+begin=$(($(date +%s) - run_start))
 start=$SECONDS
 status=0
 # GNU time comes with the set-up: the set-up itself may run without it.
@@ -26,7 +29,8 @@ failed=""
 [ $status -eq 0 ] || failed=", FAILED with status $status"
 {
   flock 9
-  printf '%-13s %5d s  %5d s%s\n' "$name" "$seconds" "$cpu" "$failed" >>"$logs/steps"
+  printf '%-13s %5d %5d %7d %7s%s\n' "$name" "$begin" "$((begin + seconds))" "$seconds" "$cpu" \
+    "$failed" >>"$logs/steps"
   cat "$logs/$name.log"
   echo "step $name: $seconds s (CPU $cpu s)$failed"
 } 9>"$logs/print.lock"

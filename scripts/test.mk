@@ -4,43 +4,47 @@
 # keep the cores busy and no busier: with a lane of builds each, ten compilers at once cost a
 # fifth more CPU for the same work. A step of tests takes one job, ctest running a few at a time
 # inside it. A step that fails stops only what waits for it.
+#
+# The longest chain, the 32-bit Windows build and its tests under Wine (which compare with the
+# release kavom), runs at the normal priority, everything else below it (LATER): the chain then
+# takes as long as it would alone, and the rest fills the cores around it.
 STEP := scripts/test-step.sh
+LATER := nice -n 10 $(STEP)
 
-# In the order make starts them when a job is free: the longest chain first (the 32-bit
-# Windows build, then its tests under Wine, which wait for the release kavom they compare with),
-# the long native workflows next.
+# In the order make starts them when a job is free.
 all: windows asan linux32 release windows64 bench fuzz
 
-kavom:
-	@+$(STEP) kavom bash -c 'cmake --preset release && cmake --build --preset release --target kavom'
-# The rest of the release build, and its tests.
-release: kavom
-	@+$(STEP) release cmake --workflow --preset release
-# AddressSanitizer and UndefinedBehaviorSanitizer.
-asan:
-	@+$(STEP) asan cmake --workflow --preset asan
-# The core and the POSIX program as 32-bit x86 Linux with the Windows build's doubles, its
-# unit tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit
-# code).
-linux32:
-	@+$(STEP) linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
-# The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and the
-# generator run.
-bench:
-	@+$(STEP) bench cmake --workflow --preset bench
-# The fuzz targets, each for a short fixed number of runs under the sanitizers.
-fuzz:
-	@+$(STEP) fuzz scripts/fuzz.sh --smoke
 # The Windows program, cross-built with MinGW-w64, and its zip, tested under Wine: the 32-bit
 # program as shipped under 32-bit Wine, the tests in one namespace of the emulator; beside it
 # the x86_64 build of the same sources under 64-bit Wine.
 windows-build:
 	@+$(STEP) windows-build bash -c 'cmake --preset windows && cmake --build --preset windows'
+kavom:
+	@+$(STEP) kavom bash -c 'cmake --preset release && cmake --build --preset release --target kavom'
 windows: windows-build kavom
 	@+$(STEP) windows scripts/i386-emulator.sh run ctest --preset windows
 win64-build:
-	@+$(STEP) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
+	@+$(LATER) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
 windows64: win64-build kavom
-	@+$(STEP) windows64 ctest --preset windows64
+	@+$(LATER) windows64 ctest --preset windows64
+
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+asan:
+	@+$(LATER) asan cmake --workflow --preset asan
+# The core and the POSIX program as 32-bit x86 Linux with the Windows build's doubles, its
+# unit tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit
+# code).
+linux32:
+	@+$(LATER) linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
+# The rest of the release build, and its tests.
+release: kavom
+	@+$(LATER) release cmake --workflow --preset release
+# The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and the
+# generator run.
+bench:
+	@+$(LATER) bench cmake --workflow --preset bench
+# The fuzz targets, each for a short fixed number of runs under the sanitizers.
+fuzz:
+	@+$(LATER) fuzz scripts/fuzz.sh --smoke
 
 .PHONY: all kavom release asan linux32 bench fuzz windows-build windows win64-build windows64

@@ -13,6 +13,8 @@ cd "$(dirname "$0")/.."
 logs=build/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
+export KAVO_TEST_START
+KAVO_TEST_START=$(date +%s)
 
 scripts/test-step.sh setup scripts/setup.sh
 
@@ -21,7 +23,8 @@ export CMAKE_BUILD_PARALLEL_LEVEL=
 status=0
 make --no-print-directory -f scripts/test.mk -j "$(($(nproc) + 1))" --keep-going || status=1
 
-echo "steps (wall and CPU seconds; steps ran side by side):"
+echo "steps (seconds: started and ended after the run's start, wall and CPU):"
+printf '  %-13s %5s %5s %7s %7s\n' step start end wall CPU
 sed 's/^/  /' "$logs/steps"
-printf '  %-13s %5d s\n' total "$SECONDS"
+printf '  %-13s %5s %5d\n' "whole run" 0 "$SECONDS"
 exit $status
