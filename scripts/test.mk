@@ -7,9 +7,12 @@
 #
 # The longest chain, the 32-bit Windows build and its tests under Wine (which compare with the
 # release kavom), comes first: everything else waits for the chain's two builds (FIRST: make
-# would otherwise give a freed job to a later step rather than to the chain's tests), so that
-# the tests, which keep about one core busy, run beside the other steps from the start.
+# would otherwise give a freed job to a later step rather than to the chain's tests) and runs
+# at the lowest priority (LATER). The Wine tests start many short processes one after another,
+# each waiting on the others (the server, the display): beside a build at the same priority they
+# took twice as long; below them, a step fills only the CPU that they leave.
 STEP := scripts/test-step.sh
+LATER := nice -n 19 $(STEP)
 FIRST := windows-build kavom
 
 all: windows asan linux32 release windows64 bench fuzz
@@ -24,27 +27,27 @@ kavom:
 windows: windows-build kavom
 	@+$(STEP) windows scripts/i386-emulator.sh run ctest --preset windows
 win64-build: | $(FIRST)
-	@+$(STEP) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
+	@+$(LATER) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
 windows64: win64-build kavom
-	@+$(STEP) windows64 ctest --preset windows64
+	@+$(LATER) windows64 ctest --preset windows64
 
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: | $(FIRST)
-	@+$(STEP) asan cmake --workflow --preset asan
+	@+$(LATER) asan cmake --workflow --preset asan
 # The core and the POSIX program as 32-bit x86 Linux with the Windows build's doubles, its
 # unit tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit
 # code).
 linux32: | $(FIRST)
-	@+$(STEP) linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
+	@+$(LATER) linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
 # The rest of the release build, and its tests.
 release: kavom | $(FIRST)
-	@+$(STEP) release cmake --workflow --preset release
+	@+$(LATER) release cmake --workflow --preset release
 # The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and the
 # generator run.
 bench: | $(FIRST)
-	@+$(STEP) bench cmake --workflow --preset bench
+	@+$(LATER) bench cmake --workflow --preset bench
 # The fuzz targets, each for a short fixed number of runs under the sanitizers.
 fuzz: | $(FIRST)
-	@+$(STEP) fuzz scripts/fuzz.sh --smoke
+	@+$(LATER) fuzz scripts/fuzz.sh --smoke
 
 .PHONY: all kavom release asan linux32 bench fuzz windows-build windows win64-build windows64
