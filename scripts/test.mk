@@ -7,12 +7,11 @@
 #
 # The longest chain, the 32-bit Windows build and its tests under Wine (which compare with the
 # release kavom), comes first: everything else waits for the chain's two builds (FIRST: make
-# would otherwise give a freed job to a later step rather than to the chain's tests) and runs
-# at the lowest priority (LATER). The Wine tests start many short processes one after another,
-# each waiting on the others (the server, the display): beside a build at the same priority they
-# took twice as long; below them, a step fills only the CPU that they leave.
+# would otherwise give a freed job to a later step rather than to the chain's tests), so that
+# the Wine tests, which keep about one core busy, run beside the other steps from the start and
+# the run does not end with them alone. (Run below the Wine tests, with nice, the other steps
+# took a fifth more CPU: the whole run took longer.)
 STEP := scripts/test-step.sh
-LATER := nice -n 19 $(STEP)
 FIRST := windows-build kavom
 
 all: windows asan linux32 release windows64 bench fuzz
@@ -27,27 +26,27 @@ kavom:
 windows: windows-build kavom
 	@+$(STEP) windows scripts/i386-emulator.sh run ctest --preset windows
 win64-build: | $(FIRST)
-	@+$(LATER) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
+	@+$(STEP) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
 windows64: win64-build kavom
-	@+$(LATER) windows64 ctest --preset windows64
+	@+$(STEP) windows64 ctest --preset windows64
 
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: | $(FIRST)
-	@+$(LATER) asan cmake --workflow --preset asan
+	@+$(STEP) asan cmake --workflow --preset asan
 # The core and the POSIX program as 32-bit x86 Linux with the Windows build's doubles, its
 # unit tests and end-to-end cases run through qemu-i386 (this machine's kernel runs no 32-bit
 # code).
 linux32: | $(FIRST)
-	@+$(LATER) linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
+	@+$(STEP) linux32 scripts/i386-emulator.sh run cmake --workflow --preset linux32
 # The rest of the release build, and its tests.
 release: kavom | $(FIRST)
-	@+$(LATER) release cmake --workflow --preset release
+	@+$(STEP) release cmake --workflow --preset release
 # The benchmarks' own build (Google Benchmark): only that the micro-benchmarks and the
 # generator run.
 bench: | $(FIRST)
-	@+$(LATER) bench cmake --workflow --preset bench
+	@+$(STEP) bench cmake --workflow --preset bench
 # The fuzz targets, each for a short fixed number of runs under the sanitizers.
 fuzz: | $(FIRST)
-	@+$(LATER) fuzz scripts/fuzz.sh --smoke
+	@+$(STEP) fuzz scripts/fuzz.sh --smoke
 
 .PHONY: all kavom release asan linux32 bench fuzz windows-build windows win64-build windows64
