@@ -5,15 +5,16 @@
 # fifth more CPU for the same work. A step of tests takes one job, ctest running a few at a time
 # inside it. A step that fails stops only what waits for it.
 #
-# The Windows tests come first: they keep less than a core busy each (their processes wait on
-# one another, on the wine server and the display), so they run beside the native steps, whose
-# compilers and tests fill the cores to the end. Everything else waits for the Windows builds
-# and the release kavom that the Windows tests compare with (FIRST: make would otherwise give a
-# job freed by a build to a later step rather than to the tests that waited for it).
+# The longest chain, the 32-bit Windows build and its tests under Wine (which compare with the
+# release kavom), comes first: everything else waits for the chain's two builds (FIRST: make
+# would otherwise give a freed job to a later step rather than to the chain's tests), so that
+# the Wine tests, which keep about one core busy, run beside the other steps from the start and
+# the run does not end with them alone. (Run below the Wine tests, with nice, the other steps
+# took a fifth more CPU: the whole run took longer.)
 STEP := scripts/test-step.sh
-FIRST := windows-build win64-build kavom
+FIRST := windows-build kavom
 
-all: windows windows64 asan linux32 release bench fuzz
+all: windows asan linux32 release windows64 bench fuzz
 
 # The Windows program, cross-built with MinGW-w64, and its zip, tested under Wine: the 32-bit
 # program as shipped under 32-bit Wine, the tests in one namespace of the emulator; beside it
@@ -24,7 +25,7 @@ kavom:
 	@+$(STEP) kavom bash -c 'cmake --preset release && cmake --build --preset release --target kavom'
 windows: windows-build kavom
 	@+$(STEP) windows scripts/i386-emulator.sh run ctest --preset windows
-win64-build:
+win64-build: | $(FIRST)
 	@+$(STEP) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
 windows64: win64-build kavom
 	@+$(STEP) windows64 ctest --preset windows64

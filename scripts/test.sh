@@ -3,9 +3,8 @@
 # packages, the Japanese locale, the 32-bit emulator); nothing after that installs anything.
 #
 # The steps after the set-up, and what each waits for, are in scripts/test.mk; GNU make runs
-# them side by side, one job more than the machine has cores: the two Windows test steps take
-# a job each and leave a core's worth of CPU to the third. More jobs cost more CPU for the same
-# work (with a lane of builds each, ten compilers at once took a fifth more). Each step's output goes to
+# them side by side, as many jobs at once as the machine has cores: more cost more CPU for the
+# same work (with a lane of builds each, ten compilers at once cost a fifth more). Each step's output goes to
 # build/test-logs/STEP.log and is printed whole when the step ends, with one line
 # "step NAME: N s (CPU M s)" (scripts/test-step.sh); the run ends with the table of the steps.
 set -euo pipefail
@@ -22,7 +21,7 @@ scripts/test-step.sh setup scripts/setup.sh
 # Empty: every build takes its jobs from make's job server, not a count of its own.
 export CMAKE_BUILD_PARALLEL_LEVEL=
 status=0
-make --no-print-directory -f scripts/test.mk -j "$(($(nproc) + 1))" --keep-going || status=1
+make --no-print-directory -f scripts/test.mk -j "$(nproc)" --keep-going || status=1
 
 echo "steps (seconds: started and ended after the run's start, wall and CPU):"
 printf '  %-13s %5s %5s %7s %7s\n' step start end wall CPU
