@@ -4,9 +4,10 @@
 #
 # The steps after the set-up, and what each waits for, are in scripts/test.mk; GNU make runs
 # them side by side, as many jobs at once as the machine has cores: more cost more CPU for the
-# same work (with a lane of builds each, ten compilers at once cost a fifth more). Each step's output goes to
-# build/test-logs/STEP.log and is printed whole when the step ends, with one line
-# "step NAME: N s (CPU M s)" (scripts/test-step.sh); the run ends with the table of the steps.
+# same work (with a lane of builds each, ten compilers at once cost a fifth more). Each step's
+# output goes to build/test-logs/STEP.log and is printed whole when the step ends, with one
+# line "step NAME: N s (CPU M s)" (scripts/test-step.sh); the run ends with the table of the
+# steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
