@@ -1,5 +1,5 @@
-// Built once for each search for line ends that this processor can run (see CMakeLists.txt),
-// so every one of them meets the same cases.
+// Compiled once and linked with each search for line ends that this processor can run (see
+// CMakeLists.txt), so every one of them meets the same cases.
 #include "records/line_ends.h"
 
 #include <gtest/gtest.h>
