@@ -19,6 +19,10 @@ cp tests/e2e/drawings/two-dimensions.txt "$work/run/temp.txt"
 printf 'hq\r\n' >"$work/run/jwc_temp.txt"
 printf 'left by a run that was killed\r\n' >"$work/run/jwc_temp.txt.new"
 chmod 444 "$work/run/jwc_temp.txt.new"
+# A copy of the tests' 64-bit prefix, made that user's own: a new prefix costs a wineboot.
+# Without the file where Debian's Wine names the folder of its server, root's.
+cp -a "$(tests/windows/wine_prefix_template.sh /usr/lib/wine/wine64 </dev/null)" "$work/prefix"
+rm -f "$work/prefix/wineserver"
 chown -R nobody:nogroup "$work"
 (cd "$work/run" && timeout 300 setpriv --reuid=nobody --regid=nogroup --clear-groups \
   env HOME="$work" WINEPREFIX="$work/prefix" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 \
