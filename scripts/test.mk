@@ -10,11 +10,13 @@
 # would otherwise give a freed job to a later step rather than to the chain's tests), so that
 # the Wine tests, which keep about one core busy, run beside the other steps from the start and
 # the run does not end with them alone. (Run below the Wine tests, with nice, the other steps
-# took a fifth more CPU: the whole run took longer.)
+# took a fifth more CPU: the whole run took longer.) The 64-bit Windows chain comes next, beside
+# them too: its tests, last, kept one core busy for a minute while the other had nothing left.
+# Make starts the steps in the order of "all".
 STEP := scripts/test-step.sh
 FIRST := windows-build kavom
 
-all: windows asan linux32 release windows64 bench fuzz
+all: windows asan windows64 linux32 release bench fuzz
 
 # The Windows program, cross-built with MinGW-w64, and its zip, tested under Wine: the 32-bit
 # program as shipped under 32-bit Wine, the tests in one namespace of the emulator; beside it
