@@ -27,10 +27,10 @@ kavom:
 	@+$(STEP) kavom bash -c 'cmake --preset release && cmake --build --preset release --target kavom'
 windows: windows-build kavom
 	@+$(STEP) windows scripts/i386-emulator.sh run ctest --preset windows
-win64-build: | $(FIRST)
-	@+$(STEP) win64-build bash -c 'cmake --preset windows64 && cmake --build --preset windows64'
-windows64: win64-build kavom
-	@+$(STEP) windows64 ctest --preset windows64
+# One step, build and tests: make starts a step whose prerequisite has just ended only after
+# every later one in "all" (as two steps, its tests ran last, alone).
+windows64: | $(FIRST)
+	@+$(STEP) windows64 cmake --workflow --preset windows64
 
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: | $(FIRST)
@@ -51,4 +51,4 @@ bench: | $(FIRST)
 fuzz: | $(FIRST)
 	@+$(STEP) fuzz scripts/fuzz.sh --smoke
 
-.PHONY: all kavom release asan linux32 bench fuzz windows-build windows win64-build windows64
+.PHONY: all kavom release asan linux32 bench fuzz windows-build windows windows64
