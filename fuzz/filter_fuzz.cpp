@@ -4,6 +4,9 @@
 // numbers and the record's whole text. The first byte picks the mode, the second the length
 // limit; the rest is the drawing. The stream reads and writes 64 bytes at a time, so that
 // records cross the edges of its blocks, and are longer than a block, as often as they can.
+// The pass that reads blocks in one scan writes the same bytes as the general way alone, on
+// those blocks and on blocks of a size picked by the first byte too, so that the blocks of
+// the drawing stand at every place against the window's edges.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -96,20 +99,30 @@ KAVO_FUZZ_CHECKER void CheckOutput(std::string_view input, std::string_view outp
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const char* const kModes[] = {"/M1", "/M2", "/M3", "/M4", ""};
-  const std::uint32_t mode = kavo::fuzz::TakeWord(data, size, 1) % 5;
+  const std::uint32_t modeWord = kavo::fuzz::TakeWord(data, size, 1);
+  const std::uint32_t mode = modeWord % 5;
   const std::uint32_t limit = kavo::fuzz::TakeWord(data, size, 1);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   static const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
-  static std::string output;  // reused: its growth is no part of the pass
-  output.clear();
-  {
+  // Reused: their growth is no part of the pass.
+  static std::string general;
+  static std::string scanned;
+  const auto pass = [&](std::string& output, kavo::CDrawingFilter::BlockScan scan,
+                        std::size_t block) {
+    output.clear();
     kavo::MemorySource in(input);
     kavo::MemorySink out(output);
-    kavo::RecordStream records(in, out, 64);
-    kavo::CDrawingFilter filter(kModes[mode], limit, lead);
+    kavo::RecordStream records(in, out, block);
+    kavo::CDrawingFilter filter(kModes[mode], limit, lead, scan);
     filter.FilterRecords(records);
-  }
-  CheckOutput(input, output, lead);
+  };
+  pass(general, kavo::CDrawingFilter::BlockScan::kOff, 64);
+  CheckOutput(input, general, lead);
+  pass(scanned, kavo::CDrawingFilter::BlockScan::kOn, 64);
+  Check(scanned == general, "the scan of blocks writes otherwise", general, scanned);
+  pass(scanned, kavo::CDrawingFilter::BlockScan::kOn, 8 + modeWord / 5 * 4);
+  Check(scanned == general, "the scan of blocks writes otherwise on other blocks", general,
+        scanned);
   return 0;
 }

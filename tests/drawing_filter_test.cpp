@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "test_util.h"
 
@@ -118,6 +119,128 @@ INSTANTIATE_TEST_SUITE_P(
                  "msg\n10 0 0 0\ncs 11 -2 -10 0 T\n#\n"},
         PassCase{"msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n", "/M4",
                  "msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n"}));  // 10 over the limit 0
+
+// The pass over `input` in `mode` on blocks of `block` bytes, the blocks in the CAD program's
+// form read in one scan or not; `scanned` gets how many were.
+std::string Pass(std::string_view input, const char* mode, CDrawingFilter::BlockScan scan,
+                 std::size_t block, std::size_t* scanned = nullptr) {
+  MemorySource in(input);
+  std::string output;
+  MemorySink out(output);
+  RecordStream records(in, out, block);
+  CDrawingFilter filter(mode, 100.0, Cp932LeadBytes(), scan);
+  filter.FilterRecords(records);
+  if (scanned != nullptr) *scanned = filter.ScannedBlocks();
+  return output;
+}
+
+constexpr const char* kModes[] = {"/M1", "/M2", "/M3", "/M4", ""};
+
+// Each class a height of its own and the text along its line, so that a block read with the
+// wrong class, line or text is written otherwise than by the general way.
+constexpr std::string_view kHeader = "hs 1\r\nhch 1 2 3 4 5 6 7 8 9 10\r\n";
+
+struct ScanCase {
+  const char* blocks;  // after kHeader and one block of class 3, which sets the class before
+  std::size_t scanned;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << testing::PrintToString(c.blocks); }
+
+class BlockScanTest : public testing::TestWithParam<ScanCase> {};
+
+// The blocks read in one scan are those in the form, each written as the general way writes
+// it; a block in any other form is left whole to the general way.
+TEST_P(BlockScanTest, WritesWhatTheGeneralWayWrites) {
+  const std::string input = std::string(kHeader) +
+                            "msg\r\n 0 0 100 0\r\ncn3\r\ncs 10 5 20 0 T\r\n#\r\n" +
+                            GetParam().blocks;
+  for (const char* mode : kModes) {
+    SCOPED_TRACE(mode);
+    std::size_t scanned = 0;
+    EXPECT_EQ(Pass(input, mode, CDrawingFilter::BlockScan::kOn, RecordStream::kBlockSize, &scanned),
+              Pass(input, mode, CDrawingFilter::BlockScan::kOff, RecordStream::kBlockSize));
+    EXPECT_EQ(scanned, 1 + GetParam().scanned);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, BlockScanTest,
+    testing::Values(
+        // The form and what it may vary in.
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 1},
+        ScanCase{"msg\r\n0 0 -100 0\r\ncn10\r\ncs -10.5 5. -20 0 T\r\n#\r\n", 1},
+        ScanCase{"msg\r\n 0 0 0 100\r\ncs 5 10 0 20 T\r\n#\r\n", 1},  // no class record
+        ScanCase{"msg\r\n +.5 0 100 0\r\ncn01\r\ncs 10 5 20 0 T U\r\n#\r\n", 1},
+        ScanCase{"msg\r\n 0 0 12345678901234567 0\r\ncn4\r\ncs 10 5 20 0 \x82\xA0\r\n#\r\n", 1},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\rU\r\n#\r\n", 1},  // a CR inside
+        ScanCase{"msg\r\n 0 0 100 0\r\ncs 10 5 20 0 T\r\n#\r\nmsg\r\n 0 0 0 100\r\ncn9\r\n"
+                 "cs 5 10 0 20 T\r\n#\r\n",
+                 2},
+        ScanCase{"lg1\r\nmsg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 1},
+        ScanCase{"msg x\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 1},
+        ScanCase{"msg\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 1},  // after it, as read
+        // Deviations: the general way takes the block.
+        ScanCase{"msg\r\n 0 0 1e2 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 2d1 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T \r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0  T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 \r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5  20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 - 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 x T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs\t10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncsx 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0 \r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0 7\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n  0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n\t0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100x 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100000000000000000000 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\n cn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn0\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn11\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn123\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2 1\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\n\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n# x\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\ncs 1 2 3 4 U\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncn3\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        // The one after a block in the form: it is taken, the next is not.
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\nmsg\r\n 0 0 100 0\r\ncn0\r\n"
+                 "cs 10 5 20 0 T\r\n#\r\n",
+                 1},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n msg\r\n 0 0 100 0\r\n"
+                 "cs 10 5 20 0 T\r\n#\r\n",
+                 2}));
+
+// Blocks across the window's edges, on blocks of every size up to the whole input: the scan
+// stops at the edge before a block it cannot see whole, and the general way takes that one.
+TEST(BlockScanTest, BlocksAtTheWindowsEdges) {
+  const std::string input =
+      std::string(kHeader) +
+      "msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\nmsg\r\n 0 0 0 100\r\ncs 5 10 0 20 TU\r\n"
+      "#\r\nmsg\r\n -1.25 0 -100.5 0\r\ncn10\r\ncs -10 5 -20 0 V\r\n#\r\nlg2\r\n"
+      "msg\r\n 0 0 100 0\r\ncn7\r\ncs 10 5 20 0 \x82\xA0\r\n#\r\n";
+  for (std::size_t block = 1; block <= input.size(); ++block) {
+    SCOPED_TRACE(block);
+    for (const char* mode : {"/M1", "/M3"}) {
+      EXPECT_EQ(Pass(input, mode, CDrawingFilter::BlockScan::kOn, block),
+                Pass(input, mode, CDrawingFilter::BlockScan::kOff, block));
+    }
+  }
+  std::size_t scanned = 0;
+  Pass(input, "/M3", CDrawingFilter::BlockScan::kOn, RecordStream::kBlockSize, &scanned);
+  EXPECT_EQ(scanned, 4);
+}
 
 }  // namespace
 }  // namespace kavo

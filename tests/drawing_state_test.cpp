@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrawingStateTest, ReadsTheDimensionLineOfTheBlock) {
   CDrawingState state(Cp932LeadBytes());
-  EXPECT_EQ(state.TakeRecord("msg").kind, CDrawingState::RecordKind::kOther);
+  EXPECT_EQ(state.TakeRecord("msg").kind, CDrawingState::RecordKind::kBlockStart);
   EXPECT_EQ(state.BlockDimensionLine(), std::nullopt);
   EXPECT_EQ(state.TakeRecord(" 10 20 110 20 7 8 9").kind,
             CDrawingState::RecordKind::kDimensionLine);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,28 +144,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Around the limits of the exact way with an exponent: a scale of 10^22 either way, at most
 // three exponent digits. Past them the general reader takes over, with the same results.
-INSTANTIATE_TEST_SUITE_P(ExactLimits, FieldToDoubleTest,
-                         testing::Values(DoubleCase{"9007199254740992e22", 9007199254740992e22},
-                                         DoubleCase{"9007199254740992e23", 9007199254740992e23},
-                                         DoubleCase{"1E23", 1e23},  // upper case, general way
-                                         DoubleCase{"1.5e-21", 1.5e-21},
-                                         DoubleCase{"1.5D-22", 1.5e-22},
-                                         DoubleCase{"-12.5e023", -12.5e23},
-                                         DoubleCase{"1e-022", 1e-22}, DoubleCase{"1e0001", 10},
-                                         DoubleCase{"1e-0001", 0.1},
-                                         // A mantissa of one digit and a point, general way.
-                                         DoubleCase{"5.e30", 5e30}, DoubleCase{".5e30", 5e29},
-                                         DoubleCase{"1.e-30", 1e-30},
-                                         // Out of range behind leading zeros of the exponent.
-                                         DoubleCase{"1e0400", kInf}, DoubleCase{"1e-0400", 0.0},
-                                         DoubleCase{"-1e0400", -kInf},
-                                         // A "d" exponent past the exact way: the general
-                                         // reader's copy with "e", read to its own end.
-                                         DoubleCase{"1d23", 1e23}, DoubleCase{"1d300", 1e300},
-                                         DoubleCase{"-2.5D-310", -2.5e-310},
-                                         DoubleCase{"1d400", kInf},
-                                         DoubleCase{"12345678901234567890D5",
-                                                    12345678901234567890e5}));
+INSTANTIATE_TEST_SUITE_P(
+    ExactLimits, FieldToDoubleTest,
+    testing::Values(
+        DoubleCase{"9007199254740992e22", 9007199254740992e22},
+        DoubleCase{"9007199254740992e23", 9007199254740992e23},
+        DoubleCase{"1E23", 1e23},  // upper case, general way
+        DoubleCase{"1.5e-21", 1.5e-21}, DoubleCase{"1.5D-22", 1.5e-22},
+        DoubleCase{"-12.5e023", -12.5e23}, DoubleCase{"1e-022", 1e-22}, DoubleCase{"1e0001", 10},
+        DoubleCase{"1e-0001", 0.1},
+        // A mantissa of one digit and a point, general way.
+        DoubleCase{"5.e30", 5e30}, DoubleCase{".5e30", 5e29}, DoubleCase{"1.e-30", 1e-30},
+        // Out of range behind leading zeros of the exponent.
+        DoubleCase{"1e0400", kInf}, DoubleCase{"1e-0400", 0.0}, DoubleCase{"-1e0400", -kInf},
+        // A "d" exponent past the exact way: the general
+        // reader's copy with "e", read to its own end.
+        DoubleCase{"1d23", 1e23}, DoubleCase{"1d300", 1e300}, DoubleCase{"-2.5D-310", -2.5e-310},
+        DoubleCase{"1d400", kInf}, DoubleCase{"12345678901234567890D5", 12345678901234567890e5}));
 
 TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string digits(10000, '9');
@@ -347,6 +343,54 @@ TEST(NextFieldToDoubleTest, ReadsRandomRecordsAsFieldToDoubleDoes) {
     ExpectSameWalk(line);
   }
 }
+
+// Numbers read where they stand, as a scan of its own reads them: the values that FieldToDouble
+// gives each one, and the end of the last, or nullptr for anything else there. The text is the
+// front of a longer one that goes on with a digit: a read past its end changes the answer.
+struct DecimalsCase {
+  const char* text;
+  std::ptrdiff_t end;  // where the last number ends; -1: nullptr
+};
+
+void PrintTo(const DecimalsCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+
+class ReadDecimalsAtTest : public testing::TestWithParam<DecimalsCase> {};
+
+TEST_P(ReadDecimalsAtTest, ReadsAsFieldToDoubleOrLeavesIt) {
+  const std::string_view text = GetParam().text;
+  for (const bool atTheEnd : {true, false}) {
+    const test::HeapText heap(text);
+    const std::string followed = std::string(text) + "5";
+    const char* const begin = atTheEnd ? heap.View().data() : followed.data();
+    std::array<double, 2> values{};
+    const char* const end = ReadDecimalsAt(begin, begin, begin + text.size(), values);
+    if (GetParam().end < 0) {
+      EXPECT_EQ(end, nullptr);
+      continue;
+    }
+    ASSERT_EQ(end, begin + GetParam().end);
+    std::size_t pos = 0;
+    const LeadByteTable lead = Cp932LeadBytes();
+    for (const double value : values) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
+                std::bit_cast<std::uint64_t>(FieldToDouble(NextField(text, pos, lead))));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadDecimalsAtTest,
+    testing::Values(DecimalsCase{"1 2", 3}, DecimalsCase{"-7306.10278372591 +.5\r\n", 21},
+                    DecimalsCase{"-0 5.", 5},
+                    DecimalsCase{"12345678901234567 -9007199254740993", 35},
+                    DecimalsCase{"1234567890123456789 0", 21},
+                    DecimalsCase{"1 2 3", 3},  // as many as asked for, the rest left
+                    DecimalsCase{"1 2x", 3}, DecimalsCase{"1 2e", -1}, DecimalsCase{"1 2E5", -1},
+                    DecimalsCase{"1 2d5", -1}, DecimalsCase{"1e5 2", -1},
+                    DecimalsCase{"12345678901234567890 1", -1}, DecimalsCase{"1  2", -1},
+                    DecimalsCase{" 1 2", -1}, DecimalsCase{"1\t2", -1}, DecimalsCase{"1 - 2", -1},
+                    DecimalsCase{"1 .", -1}, DecimalsCase{"1", -1}, DecimalsCase{"1 ", -1},
+                    DecimalsCase{"", -1}));
 
 }  // namespace
 }  // namespace kavo

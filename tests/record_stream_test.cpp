@@ -45,7 +45,30 @@ bool Replaced(std::string_view record) { return record.starts_with("Rx"); }
 bool Dropped(std::string_view record) { return record.starts_with("Dx"); }
 std::string Twice(std::string_view record) { return std::string(record) + std::string(record); }
 
-const LineStartTable kAnswered{"Rx", "Dx"};
+const LineStartTable kAnswered{"Rx", "Dx", "Tx"};
+
+// After a record that begins "Tx", the pass takes the records ahead in the window itself, as far
+// as each ends in CR LF, answering them as above: one "Rx" written in place, the others as read.
+// It stops before a record it cannot answer so (a second "Rx", a "Dx").
+void TakeAhead(RecordStream& records) {
+  const std::string_view ahead = records.Ahead();
+  std::size_t end = 0;
+  std::string_view replaced;
+  for (std::size_t lf = ahead.find('\n');
+       lf != std::string_view::npos && lf > end && ahead[lf - 1] == '\r';
+       lf = ahead.find('\n', end)) {
+    const std::string_view next = ahead.substr(end, lf - 1 - end);
+    if (Dropped(next) || (Replaced(next) && replaced.data() != nullptr)) break;
+    if (Replaced(next)) replaced = next;
+    end = lf + 1;
+  }
+  if (replaced.data() == nullptr) return records.TakeAhead(ahead.substr(0, end));
+  const std::string twice = Twice(replaced);
+  records.TakeAhead(ahead.substr(0, end), replaced, twice.size() + 1, [&](char* out) {
+    std::copy(twice.begin(), twice.end(), out);
+    return twice.size();
+  });
+}
 
 struct Streamed {
   std::string output;
@@ -64,6 +87,7 @@ Streamed Stream(std::string_view bytes, std::size_t piece, bool skip,
     run.handedOut.emplace_back(record);
     if (Replaced(record)) records.Replace(Twice(record));
     if (Dropped(record)) records.Drop();
+    if (record.starts_with("Tx")) TakeAhead(records);
   }
   records.Finish();
   return run;
@@ -101,7 +125,9 @@ TEST_P(RecordStreamTest, HandsOutTheRecordsAndWritesTheAnswers) {
     for (const std::size_t block : {std::size_t{2}, std::size_t{5}, RecordStream::kBlockSize}) {
       SCOPED_TRACE(testing::Message() << "pieces of " << piece << ", blocks of " << block);
       const Streamed all = Stream(bytes, piece, false, block);
-      EXPECT_EQ(all.handedOut, std::vector<std::string>(records.begin(), records.end()));
+      if (bytes.find("Tx") == std::string::npos) {  // else the records taken ahead are not
+        EXPECT_EQ(all.handedOut, std::vector<std::string>(records.begin(), records.end()));
+      }
       EXPECT_EQ(all.output, Expected(bytes));
       // Records that the table rules out go out as read, unseen; the answers are the same.
       EXPECT_EQ(Stream(bytes, piece, true, block).output, Expected(bytes));
@@ -133,7 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"abcdef\r\nghijkl\r\nDx\r\n", {"abcdef", "ghijkl", "Dx"}},
                     StreamCase{"Rxa\r\nDxb\x1A"
                                "Rxc\r\n",
-                               {"Rxa", "Dxb"}}));
+                               {"Rxa", "Dxb"}},
+                    // Records taken ahead: as read, one in place, up to a record that lacks
+                    // its CR, or the window's end, or one they cannot answer.
+                    StreamCase{"Txa\r\nb\r\nRxc\r\nd\r\nDxe\r\nf\r\n",
+                               {"Txa", "b", "Rxc", "d", "Dxe", "f"}},
+                    StreamCase{"Tx\r\nRxa\r\nRxb\r\nc\nRxd\r\n", {"Tx", "Rxa", "Rxb", "c", "Rxd"}},
+                    StreamCase{"Tx\nRxa\r\nb\nc\r\n", {"Tx", "Rxa", "b", "c"}},
+                    StreamCase{"Tx\r\na\r\n\nRxb", {"Tx", "a", "", "Rxb"}},
+                    StreamCase{"Tx\r\nRx\r\nTx\r\nRxa\r\nb", {"Tx", "Rx", "Tx", "Rxa", "b"}}));
 
 // Records across reads and blocks, longer than a block and than the output buffer, each kept,
 // replaced or left out, on blocks of a few dozen bytes.
@@ -275,7 +309,31 @@ INSTANTIATE_TEST_SUITE_P(
                "Drop only the record handed out last, once"},
         Breach{"NextAfterFinish", [](RecordStream& s) { s.Finish(), s.Next(record); },
                "no Next after Finish"},
-        Breach{"FinishTwice", [](RecordStream& s) { s.Finish(), s.Finish(); }, "Finish only once"}),
+        Breach{"FinishTwice", [](RecordStream& s) { s.Finish(), s.Finish(); }, "Finish only once"},
+        Breach{"TakeAheadBehind",
+               [](RecordStream& s) {
+                 s.Next(record);
+                 s.TakeAhead(s.Ahead().substr(3));
+               },
+               "TakeAhead takes a start of what is ahead"},
+        Breach{"TakeAheadPartOfARecord",
+               [](RecordStream& s) {
+                 s.Next(record);
+                 s.TakeAhead(s.Ahead().substr(0, 1));
+               },
+               "TakeAhead takes whole records that end in CR LF"},
+        Breach{"TakeAheadReplacingPartOfARecord",
+               [](RecordStream& s) {
+                 s.Next(record);
+                 s.TakeAhead(s.Ahead(), s.Ahead().substr(1, 1), 1, [](char*) { return 0; });
+               },
+               "TakeAhead replaces one whole record of the stretch"},
+        Breach{"TakeAheadWritingPastItsRoom",
+               [](RecordStream& s) {
+                 s.Next(record);
+                 s.TakeAhead(s.Ahead(), s.Ahead().substr(0, 1), 1, [](char*) { return 2; });
+               },
+               "a record written in place keeps to its room"}),
     [](const testing::TestParamInfo<Breach>& info) { return std::string(info.param.name); });
 
 }  // namespace

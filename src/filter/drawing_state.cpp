@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/contract.h"
 #include "platform/lead_bytes.h"
 #include "text/number.h"
 
@@ -42,34 +43,6 @@ bool MayStartNumber(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || IsCSpace(c);
 }
 
-// Whether `rest`, the text of a line from its field 0 on, has a field 0 that `keyword` names.
-// The keywords are ASCII, so it does when the keyword's bytes begin `rest` (and, for a whole
-// field, a space or the end follows): no need to find the field first.
-constexpr bool Names(const Keyword& keyword, std::string_view rest) {
-  const std::size_t length = keyword.word.size();
-  if (rest.size() < length) return false;
-  // Byte by byte: a call of memcmp would cost more than these two or three bytes.
-  for (std::size_t k = 0; k < length; ++k) {
-    if (rest[k] != keyword.word[k]) return false;
-  }
-  return keyword.match == Keyword::kPrefix || rest.size() == length || rest[length] == ' ';
-}
-
-// The kind of the first keyword of kKeywords that names the field 0 of `rest`: the tests of
-// Names, one keyword after the other, written out by the compiler (a fold over the table's
-// indices), so that each word's bytes are constants, which a loop over the table would read
-// from memory for every record.
-template <std::size_t... I>
-Keyword::Kind KeywordOf(std::string_view rest, std::index_sequence<I...>) {
-  Keyword::Kind kind = Keyword::Kind::kNone;
-  (void)((Names(kKeywords[I], rest) && (kind = kKeywords[I].kind, true)) || ...);
-  return kind;
-}
-
-Keyword::Kind KeywordOf(std::string_view rest) {
-  return KeywordOf(rest, std::make_index_sequence<std::size(kKeywords)>());
-}
-
 }  // namespace
 
 // Inline, like the rest of the record's look: each is a step of the one scan of a record.
@@ -97,9 +70,8 @@ inline void CDrawingState::TakeTextClass(std::string_view line, std::size_t pos)
   // A class keyword is "cn" and at most two more characters ("cn10"); a longer word that
   // begins "cn" selects nothing.
   if (CharacterCount(keyword, m_leadBytes) > 4) return;
-  // A class outside the table names no class: the record passes and nothing changes.
-  const std::int32_t textClass = FieldToInt(keyword.substr(2));
-  if (textClass < 0 || textClass >= kTextClasses) return;
+  const std::int32_t textClass = TextClassOf(keyword);
+  if (textClass == kNoTextClass) return;
   m_nTextClass = textClass;
   if (textClass == 0) {  // the free size: width, height, spacing
     m_fields.Split(line, m_leadBytes);
@@ -137,7 +109,7 @@ CDrawingState::Record CDrawingState::TakeRecord(std::string_view line) {
       // Each figure has its own line: a text must never be placed against the one before.
       m_bInMessageBlock = true;
       m_dimensionLine.reset();
-      return {RecordKind::kOther, {}};
+      return {RecordKind::kBlockStart, {}};
     case Keyword::kBlockEnd:
       m_bInMessageBlock = false;
       return {RecordKind::kOther, {}};
@@ -161,6 +133,14 @@ CDrawingState::Record CDrawingState::TakeRecord(std::string_view line) {
       break;
   }
   return {RecordKind::kOther, {}};
+}
+
+void CDrawingState::TakeBlock(const DimensionLine& line, std::int32_t textClass) {
+  KAVO_EXPECT(!m_bInMessageBlock || !m_dimensionLine, "a block is taken whole, from its msg on");
+  KAVO_EXPECT(textClass >= 0 && textClass < kTextClasses, "a block selects a class of the table");
+  m_nTextClass = textClass;
+  m_dimensionLine = line;
+  m_bInMessageBlock = false;
 }
 
 }  // namespace kavo

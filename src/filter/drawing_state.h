@@ -23,12 +23,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "filter/placement.h"
 #include "text/fields.h"
+#include "text/number.h"
 
 namespace kavo {
 
@@ -82,6 +86,44 @@ inline constexpr Keyword kKeywords[] = {
 };
 // clang-format on
 
+// Whether `rest`, the text of a line from its field 0 on, has a field 0 that `keyword` names.
+// The keywords are ASCII, so it does when the keyword's bytes begin `rest` (and, for a whole
+// field, a space or the end follows): no need to find the field first.
+constexpr bool Names(const Keyword& keyword, std::string_view rest) {
+  const std::size_t length = keyword.word.size();
+  if (rest.size() < length) return false;
+  // Byte by byte: a call of memcmp would cost more than these two or three bytes.
+  for (std::size_t k = 0; k < length; ++k) {
+    if (rest[k] != keyword.word[k]) return false;
+  }
+  return keyword.match == Keyword::kPrefix || rest.size() == length || rest[length] == ' ';
+}
+
+namespace detail {
+// The tests of Names, one keyword after the other, written out by the compiler (a fold over the
+// table's indices), so that each word's bytes are constants, which a loop over the table would
+// read from memory for every record.
+template <std::size_t... I>
+constexpr Keyword::Kind KeywordOf(std::string_view rest, std::index_sequence<I...>) {
+  Keyword::Kind kind = Keyword::Kind::kNone;
+  (void)((Names(kKeywords[I], rest) && (kind = kKeywords[I].kind, true)) || ...);
+  return kind;
+}
+}  // namespace detail
+
+// The kind of the first keyword of kKeywords that names the field 0 of `rest`.
+constexpr Keyword::Kind KeywordOf(std::string_view rest) {
+  return detail::KeywordOf(rest, std::make_index_sequence<std::size(kKeywords)>());
+}
+
+// The word of the first keyword of this kind.
+constexpr std::string_view WordOf(Keyword::Kind kind) {
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.kind == kind) return keyword.word;
+  }
+  return {};
+}
+
 class CDrawingState {
  public:
   static constexpr int kLayerGroups = 16;
@@ -90,6 +132,7 @@ class CDrawingState {
   // What a record is, for the pass that writes it.
   enum class RecordKind {
     kOther,          // written as read
+    kBlockStart,     // written as read; a message block begins
     kHeaderTable,    // taken into a table; nothing is written
     kHq,             // written as "hd"
     kDimensionLine,  // written as read; the block's dimension line from now on
@@ -106,6 +149,20 @@ class CDrawingState {
 
   // Takes one record, without its line end, into the state.
   Record TakeRecord(std::string_view line);
+
+  // What a whole message block read elsewhere, from its "msg" to its "#", leaves: its
+  // dimension line, and `textClass` selected (the class before, when the block selects none).
+  // Its "msg" may have been taken already, as the last record.
+  void TakeBlock(const DimensionLine& line, std::int32_t textClass);
+
+  // The class that a class keyword of at most four characters ("cn" and its number) selects,
+  // kNoTextClass for a number outside the table.
+  static constexpr std::int32_t kNoTextClass = -1;
+  static constexpr std::int32_t TextClassOf(std::string_view keyword) {
+    // A class outside the table names no class: the record passes and nothing changes.
+    const std::int32_t textClass = FieldToInt(keyword.substr(2));
+    return textClass >= 0 && textClass < kTextClasses ? textClass : kNoTextClass;
+  }
 
   // The text height at the current record.
   double TextHeight() const {

@@ -15,9 +15,12 @@
 //   every platform.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "text/number_format.h"
 
 namespace kavo {
 
@@ -53,5 +56,18 @@ std::optional<std::string_view> PlaceDimensionText(PlacementMode mode,
                                                    const std::optional<DimensionLine>& line,
                                                    const DimensionText& text, double height,
                                                    double lengthLimit, std::string& buffer);
+
+// The room that a moved record takes at most: "cs", four numbers with a space before each, a
+// space and the text of `textSize` bytes.
+constexpr std::size_t PlacedRecordRoom(std::size_t textSize) {
+  return 2 + 4 * (1 + kG15BufferSize) + 1 + textSize;
+}
+
+// PlaceDimensionText writing the record at `out`, which has room for
+// PlacedRecordRoom(text.text.size()) bytes, some of which may change whatever it returns:
+// returns the record's length, 0 when the text stays where it is.
+std::size_t PlaceDimensionTextAt(PlacementMode mode, const std::optional<DimensionLine>& line,
+                                 const DimensionText& text, double height, double lengthLimit,
+                                 char* out);
 
 }  // namespace kavo

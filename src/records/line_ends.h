@@ -63,6 +63,13 @@ class LineEnds {
     return lf;
   }
 
+  // Moves on to `line`, a line's start in the block at or after the LFs handed out: the LFs
+  // from it on come next.
+  void RestartAt(const char* line) {
+    m_pNext = line;
+    m_nLineEnds = 0;
+  }
+
   // From `line`, the start of the line whose LF comes next, hands out the LFs of every line
   // that ends in CR LF and that `starts` does not stop at, and returns the start of the first
   // other line: one that `starts` may stop at, one whose LF has no CR right before it, or a

@@ -52,6 +52,49 @@ void RecordStream::Drop() {
   m_pCopyFrom = m_pNext;
 }
 
+namespace {
+
+// Whether every record of `stretch` (whole records, the last ending in a LF) ends in CR LF.
+bool AllEndInCrLf(std::string_view stretch) {
+  for (std::size_t lf = stretch.find('\n'); lf != std::string_view::npos;
+       lf = stretch.find('\n', lf + 1)) {
+    if (lf == 0 || stretch[lf - 1] != '\r') return false;
+  }
+  return stretch.empty() || stretch.back() == '\n';
+}
+
+}  // namespace
+
+void RecordStream::TakeAhead(std::string_view stretch) {
+  KAVO_EXPECT(m_last != Last::kFinished, "no TakeAhead after Finish");
+  KAVO_EXPECT(stretch.data() == m_pNext && stretch.size() <= Ahead().size(),
+              "TakeAhead takes a start of what is ahead");
+  KAVO_EXPECT(AllEndInCrLf(stretch), "TakeAhead takes whole records that end in CR LF");
+  if (m_last == Last::kOwesCrLf) WriteOwedRecord();
+  m_last = Last::kNone;
+  m_pNext = stretch.data() + stretch.size();
+  m_lineEnds.RestartAt(m_pNext);
+}
+
+char* RecordStream::StartReplacing(std::string_view stretch, std::string_view replaced,
+                                   std::size_t room) {
+  const char* const begin = replaced.data();
+  const char* const after = begin + replaced.size();
+  KAVO_EXPECT(begin >= stretch.data() && after + 2 <= stretch.data() + stretch.size() &&
+                  (begin == stretch.data() || begin[-1] == '\n') && after[0] == '\r' &&
+                  after[1] == '\n',
+              "TakeAhead replaces one whole record of the stretch");
+  TakeAhead(stretch);
+  WriteRun(m_pCopyFrom, begin);
+  m_pCopyFrom = after + 2;
+  if (room + 2 > m_output.size()) {
+    m_strLong.resize(room);
+    return m_strLong.data();
+  }
+  if (m_output.size() - m_nUsed < room + 2) Flush();
+  return m_output.data() + m_nUsed;
+}
+
 void RecordStream::Finish() {
   KAVO_EXPECT(m_last != Last::kFinished, "Finish only once");
   if (m_last == Last::kOwesCrLf) WriteOwedRecord();

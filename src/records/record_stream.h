@@ -14,6 +14,9 @@
 //   record handed out last, after a Next that returned true; a record it does not answer goes
 //   out as read. After Finish the stream takes no call. The builds that check contracts
 //   (platform/contract.h) stop at a call that breaks these.
+// - A pass that reads records in a scan of its own may look at the whole records ahead in the
+//   window (Ahead) and answer a stretch of them at their start without their being handed out
+//   (TakeAhead): each of them must end in CR LF, and is written as read but at most one.
 //
 // Bytes come from a ByteSource and go to a ByteSink, a file's (file_streams.h) or memory's
 // (byte_streams.h), in large blocks through one input and one output buffer, so memory stays flat
@@ -23,6 +26,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/contract.h"
@@ -82,6 +86,28 @@ class RecordStream {
   // The record handed out last, not yet answered, is left out.
   void Drop();
 
+  // The records after the one handed out last that the window holds, whole, with their line
+  // ends: the bytes up to the window's last LF, or up to the end of the input for its last
+  // line. Empty at the window's edge. Valid until the next call of Next, TakeAhead or Finish.
+  std::string_view Ahead() const {
+    return {m_pNext, static_cast<std::size_t>(m_pWindowEnd - m_pNext)};
+  }
+  // Answers the record handed out last (as read, unless it was answered) and then the records
+  // of `stretch`, a start of Ahead() that ends with a LF, as read. Each of them must end in CR
+  // LF. Next goes on with the record after them.
+  void TakeAhead(std::string_view stretch);
+  // The same, but `replaced`, one record of `stretch` without its line end (a view into it), is
+  // written instead as `write(out)` writes it, straight into the output: it gets room for
+  // `room` bytes at `out` and returns how many it wrote.
+  template <typename Write>
+  void TakeAhead(std::string_view stretch, std::string_view replaced, std::size_t room,
+                 Write&& write) {
+    char* const out = StartReplacing(stretch, replaced, room);
+    const std::size_t size = write(out);
+    KAVO_EXPECT(size <= room, "a record written in place keeps to its room");
+    EndReplacing(out, size);
+  }
+
   // Answers the last record and writes out everything; the sink then holds the whole output.
   // Throws the sink's failure. The stream takes no call after it.
   void Finish();
@@ -115,6 +141,15 @@ class RecordStream {
   bool Fill();                      // reads one more block; false when nothing more can come
   void WriteOwedRecord();           // the record handed out last as read, with the CR LF it lacks
   void Answered(const char* rule);  // the record handed out last has its answer
+  // TakeAhead's first step, up to the room for the new record, which it returns: in the
+  // output buffer, or for a record longer than a block in m_strLong. Then EndReplacing.
+  char* StartReplacing(std::string_view stretch, std::string_view replaced, std::size_t room);
+  void EndReplacing(char* out, std::size_t size) {
+    if (out == m_strLong.data()) return WriteLine(std::string_view(out, size));
+    out[size] = '\r';
+    out[size + 1] = '\n';
+    m_nUsed += size + 2;
+  }
   void WriteRun(const char* begin, const char* end);
   void WriteLine(std::string_view text);
   void Flush();
@@ -151,6 +186,7 @@ class RecordStream {
 
   ByteBuffer m_output;
   std::size_t m_nUsed = 0;
+  std::string m_strLong;  // a record written in place that the output buffer cannot hold
 };
 
 }  // namespace kavo

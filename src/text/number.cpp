@@ -252,7 +252,9 @@ struct Scaled {
 // most 2^53 and scaled by at most 10^22 either way take one correctly rounded operation on two
 // exact doubles (Clinger's fast path); more digits without an exponent, DivideByPowerOfTen.
 // Gives nullptr for any other number, which the general reader then takes; gives `p` itself,
-// and 0, without digits.
+// and 0, without digits. Without `kExponents`, a number with an exponent letter after its digits
+// is left too.
+template <bool kExponents>
 inline const char* ReadExactNumber(const char* p, const char* begin, const char* end,
                                    double& value) {
   const char* q = p < end && (*p == '-' || *p == '+') ? p + 1 : p;
@@ -277,7 +279,7 @@ inline const char* ReadExactNumber(const char* p, const char* begin, const char*
   }
   if (digitCount > 19) return nullptr;
   if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) {
-    if (digits > kExactLimit) return nullptr;
+    if (!kExponents || digits > kExactLimit) return nullptr;
     const Scaled scaled = ScaleByExponent(q, end, digits, fractionDigits);
     if (scaled.end == nullptr) return nullptr;
     q = scaled.end;
@@ -298,7 +300,7 @@ inline const char* ReadExactNumber(const char* p, const char* begin, const char*
 // the general reader for what it leaves.
 inline const char* ReadNumber(const char* p, std::string_view text, double& value) {
   const char* const begin = text.data();
-  const char* const after = ReadExactNumber(p, begin, begin + text.size(), value);
+  const char* const after = ReadExactNumber<true>(p, begin, begin + text.size(), value);
   if (after != nullptr) return after;
   auto i = static_cast<std::size_t>(p - begin);
   value = ReadAnyNumber(text, i);
@@ -329,18 +331,6 @@ inline double ReadField(std::string_view line, std::size_t& pos, const LeadByteT
 
 }  // namespace
 
-std::int32_t FieldToInt(std::string_view text) {
-  std::size_t i = SkipSpace(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::uint32_t value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-  }
-  if (negative) value = 0u - value;
-  return static_cast<std::int32_t>(value);
-}
-
 double FieldToDouble(std::string_view text) {
   double value;
   ReadNumber(text.data() + SkipSpace(text), text, value);
@@ -360,6 +350,21 @@ bool NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByte
   bool held;
   for (double& value : values.subspan(1)) value = ReadField(line, pos, lead, held);
   return first;
+}
+
+const char* ReadDecimalsAt(const char* p, const char* begin, const char* end,
+                           std::span<double> values) {
+  // One call for a record's numbers, as NextFieldsToDoubles: the constants stay at hand.
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0) {
+      if (p == end || *p != ' ') return nullptr;
+      ++p;
+    }
+    const char* const after = ReadExactNumber<false>(p, begin, end, values[k]);
+    if (after == nullptr || after == p) return nullptr;
+    p = after;
+  }
+  return p;
 }
 
 }  // namespace kavo
