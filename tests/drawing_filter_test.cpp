@@ -152,9 +152,9 @@ class BlockScanTest : public testing::TestWithParam<ScanCase> {};
 // The blocks read in one scan are those in the form, each written as the general way writes
 // it; a block in any other form is left whole to the general way.
 TEST_P(BlockScanTest, WritesWhatTheGeneralWayWrites) {
-  const std::string input = std::string(kHeader) +
-                            "msg\r\n 0 0 100 0\r\ncn3\r\ncs 10 5 20 0 T\r\n#\r\n" +
-                            GetParam().blocks;
+  std::string input(kHeader);
+  input += "msg\r\n 0 0 100 0\r\ncn3\r\ncs 10 5 20 0 T\r\n#\r\n";
+  input += GetParam().blocks;
   for (const char* mode : kModes) {
     SCOPED_TRACE(mode);
     std::size_t scanned = 0;
@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Blocks across the window's edges, on blocks of every size up to the whole input: the scan
 // stops at the edge before a block it cannot see whole, and the general way takes that one.
 TEST(BlockScanTest, BlocksAtTheWindowsEdges) {
-  const std::string input =
-      std::string(kHeader) +
+  std::string input(kHeader);
+  input +=
       "msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\nmsg\r\n 0 0 0 100\r\ncs 5 10 0 20 TU\r\n"
       "#\r\nmsg\r\n -1.25 0 -100.5 0\r\ncn10\r\ncs -10 5 -20 0 V\r\n#\r\nlg2\r\n"
       "msg\r\n 0 0 100 0\r\ncn7\r\ncs 10 5 20 0 \x82\xA0\r\n#\r\n";

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/contract.h"
 #include "platform/lead_bytes.h"
 #include "text/number.h"
 
@@ -133,14 +132,6 @@ CDrawingState::Record CDrawingState::TakeRecord(std::string_view line) {
       break;
   }
   return {RecordKind::kOther, {}};
-}
-
-void CDrawingState::TakeBlock(const DimensionLine& line, std::int32_t textClass) {
-  KAVO_EXPECT(!m_bInMessageBlock || !m_dimensionLine, "a block is taken whole, from its msg on");
-  KAVO_EXPECT(textClass >= 0 && textClass < kTextClasses, "a block selects a class of the table");
-  m_nTextClass = textClass;
-  m_dimensionLine = line;
-  m_bInMessageBlock = false;
 }
 
 }  // namespace kavo

@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "filter/placement.h"
+#include "platform/contract.h"
 #include "text/fields.h"
 #include "text/number.h"
 
@@ -153,7 +154,13 @@ class CDrawingState {
   // What a whole message block read elsewhere, from its "msg" to its "#", leaves: its
   // dimension line, and `textClass` selected (the class before, when the block selects none).
   // Its "msg" may have been taken already, as the last record.
-  void TakeBlock(const DimensionLine& line, std::int32_t textClass);
+  void TakeBlock(const DimensionLine& line, std::int32_t textClass) {
+    KAVO_EXPECT(!m_bInMessageBlock || !m_dimensionLine, "a block is taken whole, from its msg on");
+    KAVO_EXPECT(textClass >= 0 && textClass < kTextClasses, "a block selects a class of the table");
+    m_nTextClass = textClass;
+    m_dimensionLine = line;
+    m_bInMessageBlock = false;
+  }
 
   // The class that a class keyword of at most four characters ("cn" and its number) selects,
   // kNoTextClass for a number outside the table.

@@ -85,6 +85,14 @@ char* RecordStream::StartReplacing(std::string_view stretch, std::string_view re
                   after[1] == '\n',
               "TakeAhead replaces one whole record of the stretch");
   TakeAhead(stretch);
+  // Most often the run before it and the room fit in the buffer: one copy, no more tests.
+  const auto run = static_cast<std::size_t>(begin - m_pCopyFrom);
+  if (m_output.size() - m_nUsed >= run + room + 2) {
+    std::memcpy(m_output.data() + m_nUsed, m_pCopyFrom, run);
+    m_nUsed += run;
+    m_pCopyFrom = after + 2;
+    return m_output.data() + m_nUsed;
+  }
   WriteRun(m_pCopyFrom, begin);
   m_pCopyFrom = after + 2;
   if (room + 2 > m_output.size()) {

@@ -253,7 +253,7 @@ struct Scaled {
 // exact doubles (Clinger's fast path); more digits without an exponent, DivideByPowerOfTen.
 // Gives nullptr for any other number, which the general reader then takes; gives `p` itself,
 // and 0, without digits. Without `kExponents`, a number with an exponent letter after its digits
-// is left too.
+// is left too, and so is a text without digits.
 template <bool kExponents>
 inline const char* ReadExactNumber(const char* p, const char* begin, const char* end,
                                    double& value) {
@@ -275,7 +275,7 @@ inline const char* ReadExactNumber(const char* p, const char* begin, const char*
   const std::ptrdiff_t digitCount = q - first - (point != nullptr ? 1 : 0);
   if (digitCount == 0) {
     value = 0.0;
-    return p;
+    return kExponents ? p : nullptr;
   }
   if (digitCount > 19) return nullptr;
   if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) {
@@ -355,16 +355,12 @@ bool NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByte
 const char* ReadDecimalsAt(const char* p, const char* begin, const char* end,
                            std::span<double> values) {
   // One call for a record's numbers, as NextFieldsToDoubles: the constants stay at hand.
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    if (k > 0) {
-      if (p == end || *p != ' ') return nullptr;
-      ++p;
-    }
-    const char* const after = ReadExactNumber<false>(p, begin, end, values[k]);
-    if (after == nullptr || after == p) return nullptr;
-    p = after;
+  for (std::size_t k = 0;;) {
+    p = ReadExactNumber<false>(p, begin, end, values[k]);
+    if (p == nullptr || ++k == values.size()) return p;
+    if (p == end || *p != ' ') return nullptr;
+    ++p;
   }
-  return p;
 }
 
 }  // namespace kavo
