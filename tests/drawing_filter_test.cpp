@@ -214,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\n#\r\n", 0},
         ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncn3\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
         ScanCase{"msg\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{" 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},  // no block: no msg
         // The one after a block in the form: it is taken, the next is not.
         ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\r\n#\r\nmsg\r\n 0 0 100 0\r\ncn0\r\n"
                  "cs 10 5 20 0 T\r\n#\r\n",

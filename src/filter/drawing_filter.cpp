@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/number.h"
@@ -58,7 +59,8 @@ constexpr bool EveryRecordNamedBy(std::string_view start, Keyword::Kind kind) {
   return false;
 }
 constexpr char kTextStart[] = {kTextWord[0], kTextWord[1], ' '};
-static_assert(kTextWord.size() == 2 && EveryRecordNamedBy({kTextStart, 3}, Keyword::kText));
+static_assert(kTextWord.size() == 2 &&
+              EveryRecordNamedBy({kTextStart, sizeof kTextStart}, Keyword::kText));
 
 // The classes that the records of the class word and one or two digits select, as the state
 // reads them; kNoTextClass where it reads them as no class. Made from the state's own rules.
@@ -66,19 +68,17 @@ struct ClassRecords {
   std::array<std::int32_t, 10> one;   // by the digit
   std::array<std::int32_t, 100> two;  // by the number that the two digits write
 };
-constexpr std::int32_t ClassOfRecord(const char (&record)[4], std::size_t size) {
-  const std::string_view text(record, size);
-  return KeywordOf(text) == Keyword::kTextClass ? CDrawingState::TextClassOf(text)
-                                                : CDrawingState::kNoTextClass;
+constexpr std::int32_t ClassOfRecord(std::string_view digits) {
+  const std::string record = std::string(kTextClassWord) + std::string(digits);
+  return KeywordOf(record) == Keyword::kTextClass ? CDrawingState::TextClassOf(record)
+                                                  : CDrawingState::kNoTextClass;
 }
 constexpr ClassRecords MakeClassRecords() {
-  static_assert(kTextClassWord.size() == 2);
   ClassRecords classes{};
   for (int n = 0; n < 100; ++n) {
-    const char tens = static_cast<char>('0' + n / 10);
-    const char ones = static_cast<char>('0' + n % 10);
-    if (n < 10) classes.one[n] = ClassOfRecord({kTextClassWord[0], kTextClassWord[1], ones}, 3);
-    classes.two[n] = ClassOfRecord({kTextClassWord[0], kTextClassWord[1], tens, ones}, 4);
+    const char digits[] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    if (n < 10) classes.one[n] = ClassOfRecord({digits + 1, 1});
+    classes.two[n] = ClassOfRecord({digits, 2});
   }
   return classes;
 }
@@ -120,7 +120,7 @@ bool ScanBlock(const char* p, const char* begin, const char* end, bool withStart
   if (withStart && !TakeWordRecord(p, end, kBlockStartWord)) return false;
 
   // The dimension line, begun by a number (so it has no keyword), often after a space.
-  if (p < end && *p == ' ') ++p;
+  if (p != end && *p == ' ') ++p;
   double ends[4];
   p = ReadDecimalsAt(p, begin, end, ends);
   if (p == nullptr || !AtCrLf(p, end)) return false;
@@ -154,8 +154,9 @@ bool ScanBlock(const char* p, const char* begin, const char* end, bool withStart
   const char* const text = ++p;
   while (p < end && *p != '\n') ++p;
   if (p == end || p[-1] != '\r') return false;
+  // An empty text leaves the space before it at the record's end.
   const char* const textEnd = p - 1;
-  if (textEnd <= text || *text == ' ' || textEnd[-1] == ' ') return false;
+  if (*text == ' ' || textEnd[-1] == ' ') return false;
   block.textRecord = std::string_view(record, static_cast<std::size_t>(textEnd - record));
   block.text = {numbers[0], numbers[1], numbers[2], numbers[3],
                 std::string_view(text, static_cast<std::size_t>(textEnd - text))};
