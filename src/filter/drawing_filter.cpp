@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -104,7 +105,14 @@ bool StartsWith(const char* p, const char* end, std::string_view word) {
   return true;
 }
 
-bool AtCrLf(const char* p, const char* end) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; }
+// Both bytes in one compare.
+bool AtCrLf(const char* p, const char* end) {
+  constexpr auto kCrLf = std::bit_cast<std::uint16_t>(std::array<char, 2>{'\r', '\n'});
+  if (end - p < 2) return false;
+  std::uint16_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return bytes == kCrLf;
+}
 
 // Whether the record at `p` is `word` alone with CR LF; if so, `p` moves past it.
 bool TakeWordRecord(const char*& p, const char* end, std::string_view word) {
