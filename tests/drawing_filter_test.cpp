@@ -136,9 +136,9 @@ std::string Pass(std::string_view input, const char* mode, CDrawingFilter::Block
 
 constexpr const char* kModes[] = {"/M1", "/M2", "/M3", "/M4", ""};
 
-// Each class a height of its own and the text along its line, so that a block read with the
-// wrong class, line or text is written otherwise than by the general way.
-constexpr std::string_view kHeader = "hs 1\r\nhch 1 2 3 4 5 6 7 8 9 10\r\n";
+// Each class a height of its own (class 0 too) and the text along its line, so that a block
+// read with the wrong class, line or text is written otherwise than by the general way.
+constexpr std::string_view kHeader = "hs 1\r\nhch 1 2 3 4 5 6 7 8 9 10\r\ncn0 1 2.5 3\r\n";
 
 struct ScanCase {
   const char* blocks;  // after kHeader and one block of class 3, which sets the class before
@@ -202,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"msg\r\n 0 0 100 0\n cn2\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
         ScanCase{"msg\r\n 0 0 100 0\r\ncn0\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
         ScanCase{"msg\r\n 0 0 100 0\r\ncn11\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn99\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
         ScanCase{"msg\r\n 0 0 100 0\r\ncn123\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
         ScanCase{"msg\r\n 0 0 100 0\r\ncn2 1\r\ncs 10 5 20 0 T\r\n#\r\n", 0},
         ScanCase{"msg\r\n 0 0 100 0\r\ncn\r\ncs 10 5 20 0 T\r\n#\r\n", 0},

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "text/number.h"
@@ -64,15 +63,21 @@ static_assert(kTextWord.size() == 2 &&
               EveryRecordNamedBy({kTextStart, sizeof kTextStart}, Keyword::kText));
 
 // The classes that the records of the class word and one or two digits select, as the state
-// reads them; kNoTextClass where it reads them as no class. Made from the state's own rules.
+// reads them, where the scan takes the record: not class 0, which sets sizes from fields of its
+// own. kNoTextClass elsewhere. Made from the state's own rules.
 struct ClassRecords {
   std::array<std::int32_t, 10> one;   // by the digit
   std::array<std::int32_t, 100> two;  // by the number that the two digits write
 };
 constexpr std::int32_t ClassOfRecord(std::string_view digits) {
-  const std::string record = std::string(kTextClassWord) + std::string(digits);
-  return KeywordOf(record) == Keyword::kTextClass ? CDrawingState::TextClassOf(record)
-                                                  : CDrawingState::kNoTextClass;
+  std::array<char, kTextClassWord.size() + 2> bytes{};  // the word and two digits at most
+  std::size_t size = 0;
+  for (const char c : kTextClassWord) bytes[size++] = c;
+  for (const char c : digits) bytes[size++] = c;
+  const std::string_view record(bytes.data(), size);
+  if (KeywordOf(record) != Keyword::kTextClass) return CDrawingState::kNoTextClass;
+  const std::int32_t textClass = CDrawingState::TextClassOf(record);
+  return textClass == 0 ? CDrawingState::kNoTextClass : textClass;
 }
 constexpr ClassRecords MakeClassRecords() {
   ClassRecords classes{};
@@ -147,8 +152,7 @@ bool ScanBlock(const char* p, const char* begin, const char* end, bool withStart
     } else {
       block.textClass = kClassRecords.one[static_cast<std::size_t>(first)];
     }
-    if (!AtCrLf(p, end)) return false;
-    if (block.textClass == CDrawingState::kNoTextClass || block.textClass == 0) return false;
+    if (!AtCrLf(p, end) || block.textClass == CDrawingState::kNoTextClass) return false;
     p += 2;
   }
 
