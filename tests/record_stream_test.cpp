@@ -63,8 +63,9 @@ void TakeAhead(RecordStream& records) {
     end = lf + 1;
   }
   if (replaced.data() == nullptr) return records.TakeAhead(ahead.substr(0, end));
+  // The room the record fills whole: the stream must have it and its CR LF.
   const std::string twice = Twice(replaced);
-  records.TakeAhead(ahead.substr(0, end), replaced, twice.size() + 1, [&](char* out) {
+  records.TakeAhead(ahead.substr(0, end), replaced, twice.size(), [&](char* out) {
     std::copy(twice.begin(), twice.end(), out);
     return twice.size();
   });
@@ -207,6 +208,17 @@ TEST(RecordStreamTest, RecordsAcrossBlocksAndLongerThanABlock) {
   // back with a later read.
   const std::string early = "first\r\n\x1A" + std::string(4 * kBlock, 'z') + "\r\n";
   EXPECT_EQ(Stream(early, 1 << 30, false, kBlock).output, "first\r\n");
+}
+
+// A record written in place that fills its room, against every place the output buffer can
+// end: at its CR, its LF or after them (the sanitizer build sees a byte written past the buffer).
+TEST(RecordStreamTest, RecordWrittenInPlaceAtTheBuffersEnd) {
+  for (std::size_t length = 0; length < 12; ++length) {
+    const std::string bytes = "Tx\r\nRx" + std::string(length, 'a') + "\r\nb\r\n";
+    for (std::size_t block = 8; block <= 48; ++block) {
+      EXPECT_EQ(Stream(bytes, 1 << 30, false, block).output, Expected(bytes)) << block;
+    }
+  }
 }
 
 // Records are handed out as the input comes, not once it has all been read: the stream reads
