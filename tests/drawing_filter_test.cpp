@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"msg\r\n0 0 -100 0\r\ncn10\r\ncs -10.5 5. -20 0 T\r\n#\r\n", 1},
         ScanCase{"msg\r\n 0 0 0 100\r\ncs 5 10 0 20 T\r\n#\r\n", 1},  // no class record
         ScanCase{"msg\r\n +.5 0 100 0\r\ncn01\r\ncs 10 5 20 0 T U\r\n#\r\n", 1},
+        ScanCase{"msg\r\n 0 0 100 0\r\ncn09\r\ncs 10 5 20 0 T\r\n#\r\n", 1},
         ScanCase{"msg\r\n 0 0 12345678901234567 0\r\ncn4\r\ncs 10 5 20 0 \x82\xA0\r\n#\r\n", 1},
         ScanCase{"msg\r\n 0 0 100 0\r\ncn2\r\ncs 10 5 20 0 T\rU\r\n#\r\n", 1},  // a CR inside
         ScanCase{"msg\r\n 0 0 100 0\r\ncs 10 5 20 0 T\r\n#\r\nmsg\r\n 0 0 0 100\r\ncn9\r\n"
