@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/fields.h"
+#include "platform/lead_bytes.h"
 
 namespace kavo {
 
