@@ -42,24 +42,29 @@ def records(path):
             yield line.rstrip(b"\r\n")
 
 
-def dimension_numbers(path, with_line, limit=LIMIT):
-    """The numbers of the dimensions of `path` in file order, up to `limit`: in each message
-    block, the 4 fields of its dimension line (a record that starts with a space; only if
-    `with_line`) and fields 1 to 4 of its "cs" record."""
-    numbers = []
+def dimension_numbers(path, with_line, out, limit=LIMIT):
+    """Writes the numbers of the dimensions of `path` to `out` in file order, one a line, up to
+    `limit`, and returns how many: in each message block, the 4 fields of its dimension line (a
+    record that starts with a space; only if `with_line`) and fields 1 to 4 of its "cs"
+    record."""
+    count = 0
     in_block = False
     for record in records(path):
+        numbers = ()
         if record == b"msg":
             in_block = True
         elif record == b"#":
             in_block = False
         elif in_block and record.startswith(b"cs "):
-            numbers.extend(record.split()[1:5])
+            numbers = record.split()[1:5]
         elif in_block and with_line and record.startswith(b" "):
-            numbers.extend(record.split()[:4])
-        if len(numbers) >= limit:
-            return numbers[:limit]
-    return numbers
+            numbers = record.split()[:4]
+        taken = numbers[:limit - count]
+        out.write(b"".join(number + b"\n" for number in taken))
+        count += len(taken)
+        if count == limit:
+            break
+    return count
 
 
 def dimensions_in(path):
@@ -73,12 +78,13 @@ def dimensions_in(path):
     return count
 
 
-def written_numbers(folder, kavom_argv):
-    """The numbers of the "cs" records that one run of kavom writes in `folder`."""
+def written_numbers(folder, kavom_argv, out):
+    """Writes the numbers of the "cs" records that one run of kavom writes in `folder` to
+    `out`, as dimension_numbers does; returns how many."""
     output = os.path.join(folder, OUTPUT)
     subprocess.run(kavom_argv, cwd=folder, check=True, stderr=subprocess.DEVNULL)
     try:
-        return dimension_numbers(output, with_line=False)
+        return dimension_numbers(output, False, out)
     finally:
         os.unlink(output)
 
@@ -96,22 +102,22 @@ class FloorBench:
 
     def __init__(self, micro_bench, folder, kavom_argv, min_time=None):
         drawing = os.path.join(folder, "temp.txt")
-        lists = {"numbers": dimension_numbers(drawing, with_line=True),
-                 "values": written_numbers(folder, kavom_argv)}
-        if not all(lists.values()):
-            sys.exit(f"no dimensions to read or write in {folder}")
-        self.counts = {name: len(numbers) for name, numbers in lists.items()}
-        self.dimensions = dimensions_in(drawing)
         self._folder = tempfile.TemporaryDirectory(dir=folder)
         names = "|".join([*READ_WAYS, *WRITE_WAYS])
         self._command = [micro_bench, f"--benchmark_filter=^({names})$", "--benchmark_format=json"]
         if min_time is not None:
             self._command.append(f"--benchmark_min_time={min_time}")
-        for name, numbers in lists.items():
+        self.counts = {}
+        for name, extract in (("numbers", lambda out: dimension_numbers(drawing, True, out)),
+                              ("values", lambda out: written_numbers(folder, kavom_argv, out))):
             path = os.path.join(self._folder.name, f"{name}.txt")
             with open(path, "wb") as out:
-                out.write(b"\n".join(numbers) + b"\n")
+                self.counts[name] = extract(out)
             self._command.append(f"--{name}={path}")
+        if not all(self.counts.values()):
+            self._folder.cleanup()
+            sys.exit(f"no dimensions to read or write in {folder}")
+        self.dimensions = dimensions_in(drawing)
 
     def __enter__(self):
         return self
