@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/contract.h"
 #include "test_util.h"
 #include "text/fields.h"
 
@@ -143,28 +144,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Around the limits of the exact way with an exponent: a scale of 10^22 either way, at most
 // three exponent digits. Past them the general reader takes over, with the same results.
-INSTANTIATE_TEST_SUITE_P(ExactLimits, FieldToDoubleTest,
-                         testing::Values(DoubleCase{"9007199254740992e22", 9007199254740992e22},
-                                         DoubleCase{"9007199254740992e23", 9007199254740992e23},
-                                         DoubleCase{"1E23", 1e23},  // upper case, general way
-                                         DoubleCase{"1.5e-21", 1.5e-21},
-                                         DoubleCase{"1.5D-22", 1.5e-22},
-                                         DoubleCase{"-12.5e023", -12.5e23},
-                                         DoubleCase{"1e-022", 1e-22}, DoubleCase{"1e0001", 10},
-                                         DoubleCase{"1e-0001", 0.1},
-                                         // A mantissa of one digit and a point, general way.
-                                         DoubleCase{"5.e30", 5e30}, DoubleCase{".5e30", 5e29},
-                                         DoubleCase{"1.e-30", 1e-30},
-                                         // Out of range behind leading zeros of the exponent.
-                                         DoubleCase{"1e0400", kInf}, DoubleCase{"1e-0400", 0.0},
-                                         DoubleCase{"-1e0400", -kInf},
-                                         // A "d" exponent past the exact way: the general
-                                         // reader's copy with "e", read to its own end.
-                                         DoubleCase{"1d23", 1e23}, DoubleCase{"1d300", 1e300},
-                                         DoubleCase{"-2.5D-310", -2.5e-310},
-                                         DoubleCase{"1d400", kInf},
-                                         DoubleCase{"12345678901234567890D5",
-                                                    12345678901234567890e5}));
+INSTANTIATE_TEST_SUITE_P(
+    ExactLimits, FieldToDoubleTest,
+    testing::Values(
+        DoubleCase{"9007199254740992e22", 9007199254740992e22},
+        DoubleCase{"9007199254740992e23", 9007199254740992e23},
+        DoubleCase{"1E23", 1e23},  // upper case, general way
+        DoubleCase{"1.5e-21", 1.5e-21}, DoubleCase{"1.5D-22", 1.5e-22},
+        DoubleCase{"-12.5e023", -12.5e23}, DoubleCase{"1e-022", 1e-22}, DoubleCase{"1e0001", 10},
+        DoubleCase{"1e-0001", 0.1},
+        // A mantissa of one digit and a point, general way.
+        DoubleCase{"5.e30", 5e30}, DoubleCase{".5e30", 5e29}, DoubleCase{"1.e-30", 1e-30},
+        // Out of range behind leading zeros of the exponent.
+        DoubleCase{"1e0400", kInf}, DoubleCase{"1e-0400", 0.0}, DoubleCase{"-1e0400", -kInf},
+        // A "d" exponent past the exact way: the general
+        // reader's copy with "e", read to its own end.
+        DoubleCase{"1d23", 1e23}, DoubleCase{"1d300", 1e300}, DoubleCase{"-2.5D-310", -2.5e-310},
+        DoubleCase{"1d400", kInf}, DoubleCase{"12345678901234567890D5", 12345678901234567890e5}));
 
 TEST(FieldToDoubleTest, ReadsLongDigitStrings) {
   std::string digits(10000, '9');
@@ -328,6 +324,15 @@ TEST(NextFieldsToDoublesTest, ReadsFieldsInARow) {
   NextFieldsToDoubles(line, pos, lead, values);
   EXPECT_EQ(values, (std::array<double, 5>{4050.38853495522, -1000.0, 0.0, 250.0, 0.0}));
   EXPECT_EQ(line.substr(pos), "");
+}
+
+// No room for a value: the builds that check contracts stop, naming the rule.
+TEST(NextFieldsToDoublesTest, NoRoomStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::size_t pos = 0;
+  EXPECT_DEATH(NextFieldsToDoubles("1 2", pos, Cp932LeadBytes(), {}),
+               "room for one value at least");
 }
 
 // Numbers running on into the next field within the eight bytes looked at together.
