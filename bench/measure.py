@@ -2,7 +2,7 @@
 """Times kavom against a plain block copy on the same drawing, run after run, and prints a table.
 
     measure.py --kavom PATH --runs N --startup-runs N [--mode /M4 --setting /L2000]
-               [--micro-bench PATH] NAME=FOLDER ...
+               [--micro-bench PATH [--floor-min-time SECONDS]] NAME=FOLDER ...
 
 Each FOLDER holds a "temp.txt". In it, kavom (writing "jwc_temp.txt") and
 "dd if=temp.txt of=out.txt bs=128k" take turns in timing.py's loop: one warm-up run of each,
@@ -13,10 +13,11 @@ this script would count the script's own memory, which the kernel charges to the
 its exec.
 
 With --micro-bench, a drawing whose name begins "dimensions" is also set against its work
-floor: the copy's time plus, for each dimension (each "msg" record), 8 numbers read at the
-speed of std::from_chars and 4 written at the speed of our writer on a drawing's values, both
-measured by the micro-benchmarks (BM_StdFromChars, BM_FormatG15Drawing) in the same run, the
-fastest of 5 repetitions each. A filter that reads and writes those numbers at those speeds cannot do the job in less.
+floor (floor.py): the copy's time plus what its dimensions' numbers cost at the faster way of
+reading and of writing each, measured on the drawing's own numbers by the micro-benchmarks,
+which run once a round after kavom and the copy (--floor-min-time: each benchmark's least time
+a round, Google Benchmark's default when not given): the copy's median plus the median of the
+rounds' costs of the numbers.
 
 Every time comes as wall time and as CPU time (user + system), and the ratios as both: on a
 machine that others load, a process waits for a core, and the CPU time moves less. The
@@ -24,11 +25,11 @@ micro-benchmarks' speeds are CPU time already.
 """
 
 import argparse
-import json
 import os
 import subprocess
 import sys
 
+from floor import FloorBench
 from timing import COPY_ARGV, COPY_OUTPUT, Command, load, remove, take_turns
 
 TIME = "/usr/bin/time"
@@ -44,14 +45,21 @@ def peak_rss(command):
     return int(result.stdout.split()[-1])
 
 
-def measure(folder, kavom_argv, runs):
-    """Kavom and the copy taking turns in `folder`; returns the medians and the largest RSS."""
+def measure(folder, kavom_argv, runs, floor=None):
+    """Kavom and the copy taking turns in `folder`, with the FloorBench `floor` run alongside
+    when given; returns the medians, the largest RSS and the work floor's figures."""
     kavom = Command("kavom", kavom_argv, "jwc_temp.txt")
     copy = Command("copy", COPY_ARGV, COPY_OUTPUT)
-    medians = take_turns(folder, [kavom, copy], runs)
+    medians, rounds = take_turns(folder, [kavom, copy], runs, floor)
     os.chdir(folder)
     rss = {command.name: max(peak_rss(command) for _ in range(2)) for command in (kavom, copy)}
-    return {
+    figures = {}
+    if floor:
+        numbers = floor.numbers_seconds(rounds)
+        figures = {"floor": medians["copy"].wall + numbers,
+                   "floor_cpu": medians["copy"].cpu + numbers,
+                   "floor_parts": floor.describe(rounds)}
+    return figures | {
         "kavom": medians["kavom"].wall,
         "copy": medians["copy"].wall,
         "kavom_cpu": medians["kavom"].cpu,
@@ -60,31 +68,6 @@ def measure(folder, kavom_argv, runs):
         "copy_rss": rss["copy"],
         "size": os.path.getsize("temp.txt"),
     }
-
-
-def nanoseconds_per_item(micro_bench, name):
-    """The time of one item of the micro-benchmark `name` in the fastest of 5 repetitions, in
-    nanoseconds: the best speed measured, which the load of the machine can only lower."""
-    result = subprocess.run(
-        [micro_bench, f"--benchmark_filter=^{name}$", "--benchmark_repetitions=5",
-         "--benchmark_format=json"],
-        check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    speeds = [row["items_per_second"] for row in json.loads(result.stdout)["benchmarks"]
-              if row.get("run_type") == "iteration"]
-    if not speeds:
-        sys.exit(f"no repetition of {name}")
-    return 1e9 / max(speeds)
-
-
-def dimensions_in(path):
-    """The dimensions of a generated drawing: its "msg" records."""
-    count = 0
-    tail = b""
-    with open(path, "rb") as drawing:
-        while block := drawing.read(1 << 24):
-            count += (tail + block).count(b"\nmsg\r\n")
-            tail = block[-5:]  # a record cut by the block's edge is counted with the next
-    return count
 
 
 def mib(kib):
@@ -99,35 +82,31 @@ def main():
     parser.add_argument("--mode", default="/M4")
     parser.add_argument("--setting", default="/L2000")
     parser.add_argument("--micro-bench", help="kavo_micro_bench, for the work floor")
+    parser.add_argument("--floor-min-time", help="each floor benchmark's least time a round")
     parser.add_argument("drawings", nargs="+", help="NAME=FOLDER; NAME 'startup' is timed apart")
     args = parser.parse_args()
     kavom_argv = [os.path.abspath(args.kavom), args.mode, args.setting]
-
-    # Per dimension at the best measured speeds: 8 numbers read, 4 written.
-    dimension_ns = None
-    if args.micro_bench:
-        read_ns = nanoseconds_per_item(args.micro_bench, "BM_StdFromChars")
-        write_ns = nanoseconds_per_item(args.micro_bench, "BM_FormatG15Drawing")
-        dimension_ns = 8 * read_ns + 4 * write_ns
-        print(f"work floor: a number read in {read_ns:.1f} ns (std::from_chars), written in "
-              f"{write_ns:.1f} ns (FormatG15): {dimension_ns:.0f} ns a dimension")
-        print()
+    micro_bench = args.micro_bench and os.path.abspath(args.micro_bench)
 
     results = []
     for drawing in args.drawings:
         name, folder = drawing.split("=", 1)
         folder = os.path.abspath(folder)
         runs = args.startup_runs if name == "startup" else args.runs
-        result = measure(folder, kavom_argv, runs)
+        if micro_bench and name.startswith("dimensions"):
+            with FloorBench(micro_bench, folder, kavom_argv,
+                            args.floor_min_time) as floor:
+                result = measure(folder, kavom_argv, runs, floor)
+        else:
+            result = measure(folder, kavom_argv, runs)
         result["name"] = name
         result["runs"] = runs
-        if dimension_ns and name.startswith("dimensions"):
-            result["dimensions"] = dimensions_in(os.path.join(folder, "temp.txt"))
-            numbers = result["dimensions"] * dimension_ns / 1e9
-            result["floor"] = result["copy"] + numbers
-            result["floor_cpu"] = result["copy_cpu"] + numbers
+        if "floor_parts" in result:
+            print(f"work floor of {name}: {result['floor_parts']}")
         results.append(result)
         print(f"measured {name}", file=sys.stderr, flush=True)
+    if any("floor" in r for r in results):
+        print()
 
     print(f"kavom {' '.join(kavom_argv[1:])} vs dd bs=128k; medians of the runs after a warm-up")
     print()

@@ -1,8 +1,20 @@
 // Micro-benchmarks of the per-record work: splitting, reading and writing numbers, and the
 // placement of one dimension text.
+//
+//   kavo_micro_bench [benchmark options] [--numbers=FILE] [--values=FILE]
+//
+// The BM_Floor* benchmarks, the work floor's speeds (bench/floor.py), read and write a
+// drawing's own numbers in file order, each list timed whole: the number texts of --numbers,
+// one a line, and the values of --values, one a line (the numbers' own values when not given).
+// Without a file they take a list made here, like a drawing's numbers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,26 +61,28 @@ void BM_SplitFields(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitFields);
 
-// Reads each of kNumbers with `read`.
+// Reads each of `texts` with `read`.
 template <typename Read>
-void ReadNumbers(benchmark::State& state, Read read) {
+void ReadNumbers(benchmark::State& state, std::span<const std::string_view> texts, Read read) {
   for (auto _ : state) {
-    for (std::string_view text : kNumbers) benchmark::DoNotOptimize(read(text));
+    for (std::string_view text : texts) benchmark::DoNotOptimize(read(text));
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kNumbers)));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
-void BM_FieldToDouble(benchmark::State& state) { ReadNumbers(state, kavo::FieldToDouble); }
+double StdFromChars(std::string_view text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+void BM_FieldToDouble(benchmark::State& state) {
+  ReadNumbers(state, kNumbers, kavo::FieldToDouble);
+}
 BENCHMARK(BM_FieldToDouble);
 
 // The standard library's reader on the same texts: a yardstick for ours, not used by it.
-void BM_StdFromChars(benchmark::State& state) {
-  ReadNumbers(state, [](std::string_view text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-  });
-}
+void BM_StdFromChars(benchmark::State& state) { ReadNumbers(state, kNumbers, StdFromChars); }
 BENCHMARK(BM_StdFromChars);
 
 // The four coordinates of a dimension line, each read where its field stands.
@@ -112,15 +126,133 @@ void BM_FormatG15Drawing(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatG15Drawing);
 
-// The standard library's shortest-exact writer with 15 digits on the same values: a yardstick.
+// The standard library's writer with 15 significant digits: the digits FormatG15 writes, for
+// any value (the shortest form would write up to 17 for a value the placement computes).
+char* StdToChars15(double value, char* buffer) {
+  return std::to_chars(buffer, buffer + kavo::kG15BufferSize, value, std::chars_format::general, 15)
+      .ptr;
+}
+
+// The same on the same values: a yardstick.
 void BM_StdToCharsDrawing(benchmark::State& state) {
-  WriteValues(state, kDrawingValues, [](double value, char* buffer) {
-    return std::to_chars(buffer, buffer + kavo::kG15BufferSize, value, std::chars_format::general,
-                         15)
-        .ptr;
-  });
+  WriteValues(state, kDrawingValues, StdToChars15);
 }
 BENCHMARK(BM_StdToCharsDrawing);
+
+// A drawing's own numbers, in file order, so that no branch predictor learns them.
+struct DrawingNumbers {
+  std::string source;  // where they come from, for the label
+  std::string text;    // the number texts, one a line
+  std::vector<std::string_view> read;
+  std::vector<double> written;
+};
+
+DrawingNumbers g_drawing;
+
+// The lines of `text` less their line ends, the empty ones dropped.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) lines.push_back(line);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+bool ReadFile(const char* path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad() && file.is_open();
+}
+
+// Numbers like a drawing's dimensions when no file is given: per dimension six coordinates
+// up to +-50000 with 15 significant digits and two small whole numbers, from a seeded SplitMix64.
+void MakeNumbers(DrawingNumbers& drawing) {
+  constexpr int kDimensions = 1 << 13;
+  std::uint64_t state = 20261218;
+  auto next = [&state] {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  };
+  char buffer[kavo::kG15BufferSize];
+  for (int i = 0; i < kDimensions * 8; ++i) {
+    const double value =
+        i % 8 < 6
+            ? static_cast<double>(static_cast<std::int64_t>(next() % 100'000'000'000'000'001) -
+                                  50'000'000'000'000'000) /
+                  1e12
+            : static_cast<double>(static_cast<int>(next() % 61) - 30);
+    drawing.text.append(buffer, kavo::FormatG15(value, buffer)).push_back('\n');
+  }
+  drawing.source = "generated";
+}
+
+// Takes --numbers=FILE and --values=FILE out of the arguments that Google Benchmark left.
+bool LoadDrawingNumbers(int argc, char** argv) {
+  const char* numbers = nullptr;
+  const char* values = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("--numbers=")) {
+      numbers = argv[i] + 10;
+    } else if (argument.starts_with("--values=")) {
+      values = argv[i] + 9;
+    } else {
+      std::fprintf(stderr, "kavo_micro_bench: unknown argument %s\n", argv[i]);
+      return false;
+    }
+  }
+  std::string valueText;
+  for (const char* path : {numbers, values}) {
+    if (path != nullptr && !ReadFile(path, path == numbers ? g_drawing.text : valueText)) {
+      std::fprintf(stderr, "kavo_micro_bench: cannot read %s\n", path);
+      return false;
+    }
+  }
+  if (numbers != nullptr) {
+    g_drawing.source = numbers;
+  } else {
+    MakeNumbers(g_drawing);
+  }
+  g_drawing.read = LinesOf(g_drawing.text);
+  for (std::string_view text : LinesOf(values != nullptr ? valueText : g_drawing.text))
+    g_drawing.written.push_back(kavo::FieldToDouble(text));
+  if (g_drawing.read.empty() || g_drawing.written.empty()) {
+    std::fprintf(stderr, "kavo_micro_bench: no numbers in %s\n",
+                 g_drawing.read.empty() ? numbers : values);
+    return false;
+  }
+  return true;
+}
+
+template <typename Read>
+void ReadDrawing(benchmark::State& state, Read read) {
+  ReadNumbers(state, g_drawing.read, read);
+  state.SetLabel(g_drawing.source);
+}
+
+template <typename Write>
+void WriteDrawing(benchmark::State& state, Write write) {
+  WriteValues(state, g_drawing.written, write);
+  state.SetLabel(g_drawing.source);
+}
+
+void BM_FloorFieldToDouble(benchmark::State& state) { ReadDrawing(state, kavo::FieldToDouble); }
+BENCHMARK(BM_FloorFieldToDouble);
+
+void BM_FloorStdFromChars(benchmark::State& state) { ReadDrawing(state, StdFromChars); }
+BENCHMARK(BM_FloorStdFromChars);
+
+void BM_FloorFormatG15(benchmark::State& state) { WriteDrawing(state, kavo::FormatG15); }
+BENCHMARK(BM_FloorFormatG15);
+
+void BM_FloorStdToChars15(benchmark::State& state) { WriteDrawing(state, StdToChars15); }
+BENCHMARK(BM_FloorStdToChars15);
 
 // One dimension text moved against its line, in each of the four modes: the placement and
 // the writing of the new record, from the numbers as the pass reads them.
@@ -144,4 +276,10 @@ BENCHMARK(BM_PlaceDimensionText)->DenseRange(0, 3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!LoadDrawingNumbers(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Generates the benchmark drawings and times kavom against a plain dd copy on each, and the
 # dimension-heavy ones against the work floor too: the copy plus what each dimension's numbers
-# cost at the best speed measured for them in this run (bench/measure.py says how).
+# cost at the best speeds measured on that drawing's own numbers, between the rounds of this
+# run (bench/floor.py says how).
 #
 #   bench/run.sh                 all sizes: 10MB 200MB 1GB, 5 runs each after a warm-up
 #   SIZES="10MB 200MB" RUNS=9 bench/run.sh

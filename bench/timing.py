@@ -3,7 +3,8 @@
 Commands run in one folder in turn, round after round, so that a change in the machine's load
 touches them all alike: one warm-up round, then the timed rounds. Each run is a whole process,
 spawn to exit, with its output removed first (so that none pays for truncating another's
-file) and its standard error sent to /dev/null. What comes back are the medians.
+file) and its standard error sent to /dev/null. What comes back are the medians, and each
+round's times for what is set against them round by round (the work floor, floor.py).
 """
 
 import os
@@ -48,25 +49,33 @@ def run_once(command):
     return wall, usage.ru_utime + usage.ru_stime
 
 
-def take_turns(folder, commands, runs):
+class Round(NamedTuple):
+    times: dict  # name: (wall seconds, CPU seconds)
+    alongside: object  # what the round's `alongside()` returned, or None
+
+
+def take_turns(folder, commands, runs, alongside=None):
     """Runs `commands` in `folder` in turn, a warm-up round and then `runs` timed rounds, and
-    removes their outputs at the end; returns {name: Medians}."""
+    removes their outputs at the end; returns ({name: Medians}, [Round of each timed round]).
+    `alongside`, when given, is called at the end of every round, so that what it measures
+    sees the same state of the machine as the commands."""
     previous = os.getcwd()
     os.chdir(folder)
     try:
-        times = {command.name: [] for command in commands}
+        rounds = []
         for round_number in range(runs + 1):
-            for command in commands:
-                elapsed = run_once(command)
-                if round_number > 0:
-                    times[command.name].append(elapsed)
+            times = {command.name: run_once(command) for command in commands}
+            measured = alongside() if alongside else None
+            if round_number > 0:
+                rounds.append(Round(times, measured))
         for command in commands:
             remove(command.output)
     finally:
         os.chdir(previous)
-    return {name: Medians(statistics.median(t[0] for t in runs_of),
-                          statistics.median(t[1] for t in runs_of))
-            for name, runs_of in times.items()}
+    medians = {command.name: Medians(statistics.median(r.times[command.name][0] for r in rounds),
+                                     statistics.median(r.times[command.name][1] for r in rounds))
+               for command in commands}
+    return medians, rounds
 
 
 def load():

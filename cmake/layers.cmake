@@ -1,14 +1,16 @@
-# The layers of src/, each a folder and a library (kavo_<folder>), with the layers it uses
-# directly. The link (CMakeLists.txt) gives each library exactly these; the include check
-# (check_includes.cmake) lets a folder include these and whatever they use in turn. Nothing
-# calls up: a lower layer builds and tests without those above it.
+# The layers of src/ and the programs on them, with the layers each uses directly: the one list.
+# A layer is the folder src/<layer>/ and the library kavo_<layer>. From this list alone come
+# the link of every layer's library and of the programs (kavo_link_uses), each library's link
+# check (kavo_<layer>_check, CMakeLists.txt) and the include check (check_includes.cmake).
+# Nothing calls up: a layer builds and tests without those above it.
 #
-#   app       the document and the run sequence
-#   filter    the pass over a drawing;  batch  the rewriting of a batch file
-#   records   how records come and go: the record stream, line ends, byte sources and sinks
-#   text      what a record holds: fields, reading and writing numbers
-#   platform  files, reports and the code page, one back end per system
-#   framework the window framework's stand-in (Windows only), on the platform alone
+#   platform   files, reports and the code page, one back end per system
+#   records    how records come and go: the record stream, line ends, byte sources and sinks
+#   text       what a record holds: fields, reading and writing numbers
+#   filter     the pass over a drawing;  batch  the rewriting of a batch file
+#   app        the document and the run sequence
+#   framework  the window framework's stand-in (Windows only), on the platform alone
+#   ui         the Windows program's own windows and document (Windows only)
 set(kavo_uses_platform "")
 set(kavo_uses_records platform)
 set(kavo_uses_text platform)
@@ -16,14 +18,37 @@ set(kavo_uses_filter records text)
 set(kavo_uses_batch records text)
 set(kavo_uses_app filter batch)
 set(kavo_uses_framework platform)
+set(kavo_uses_ui framework app)
 
-# The program's layers, lowest first (framework is built only for Windows, in its own folder).
-set(kavo_layer_names platform records text filter batch app)
+# The layers, lowest first, and those built for Windows alone.
+set(kavo_layer_names platform records text filter batch app framework ui)
+set(kavo_windows_layers framework ui)
 
-# kavo_layers_below(LAYER VAR): every layer that LAYER uses, directly or through another.
-function(kavo_layers_below layer var)
+# The programs, each the target kavom of its system, with its files under src/ (checked by the
+# include check as the program's own) and the layers it uses: the POSIX program and kavom.exe.
+set(kavo_program_names kavom kavom.exe)
+set(kavo_files_kavom main_posix.cpp)
+set(kavo_uses_kavom app)
+set(kavo_files_kavom.exe ui/kavo_main.cpp ui/kavo.rc)
+set(kavo_uses_kavom.exe ui)
+
+# kavo_link_uses(TARGET NAME): links TARGET with the libraries of the layers that the layer or
+# program NAME uses, publicly for a library (its users need them too).
+function(kavo_link_uses target name)
+  list(TRANSFORM kavo_uses_${name} PREPEND kavo_ OUTPUT_VARIABLE uses)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_libraries(${target} PRIVATE ${uses})
+  else()
+    target_link_libraries(${target} PUBLIC ${uses})
+  endif()
+endfunction()
+
+# kavo_layers_below(NAME VAR): every layer that the layer or program NAME uses, directly or
+# through another.
+function(kavo_layers_below name var)
   set(below "")
-  set(pending ${kavo_uses_${layer}})
+  set(pending ${kavo_uses_${name}})
   while(pending)
     list(POP_FRONT pending next)
     if(NOT next IN_LIST below)

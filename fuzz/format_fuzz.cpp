@@ -19,7 +19,7 @@ using kavo::fuzz::Check;
 namespace {
 
 // "%.15g" as glibc writes it, with the exponent padded to at least three digits.
-std::string Reference(double value) {
+KAVO_FUZZ_CHECKER std::string Reference(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.15g", value);
   std::string result(text);
@@ -30,6 +30,24 @@ std::string Reference(double value) {
     result = result.substr(0, e + 2) + power;
   }
   return result == "-0" ? "0" : result;
+}
+
+// The `length` bytes that FormatG15 wrote for `value`.
+KAVO_FUZZ_CHECKER void CheckText(double value, const char* buffer, std::size_t length) {
+  Check(length > 0 && length <= kavo::kG15BufferSize, "length out of bounds");
+  const std::string text(buffer, length);
+  if (!std::isfinite(value)) {
+    const char* expected = std::isnan(value) ? "-1.#IND" : value < 0 ? "-1.#INF" : "1.#INF";
+    Check(text == expected, "wrong text for a non-finite value", text);
+    return;
+  }
+  Check(text != "-0", "negative zero written with its sign", text);
+  Check(text == Reference(value), "differs from %.15g", text + " expected " + Reference(value));
+  char fifteen[64];
+  std::snprintf(fifteen, sizeof fifteen, "%.15g", value);
+  if (std::strtod(fifteen, nullptr) == value) {
+    Check(kavo::FieldToDouble(text) == value, "does not read back", text);
+  }
 }
 
 }  // namespace
@@ -43,20 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   char buffer[kavo::kG15BufferSize + 8];
   std::memset(buffer, '#', sizeof buffer);
-  const std::size_t length = kavo::FormatG15(value, buffer);
-  Check(length > 0 && length <= kavo::kG15BufferSize, "length out of bounds");
-  const std::string text(buffer, length);
-  if (!std::isfinite(value)) {
-    const char* expected = std::isnan(value) ? "-1.#IND" : value < 0 ? "-1.#INF" : "1.#INF";
-    Check(text == expected, "wrong text for a non-finite value", text);
-    return 0;
-  }
-  Check(text != "-0", "negative zero written with its sign", text);
-  Check(text == Reference(value), "differs from %.15g", text + " expected " + Reference(value));
-  char fifteen[64];
-  std::snprintf(fifteen, sizeof fifteen, "%.15g", value);
-  if (std::strtod(fifteen, nullptr) == value) {
-    Check(kavo::FieldToDouble(text) == value, "does not read back", text);
-  }
+  CheckText(value, buffer, kavo::FormatG15(value, buffer));
   return 0;
 }

@@ -1,6 +1,6 @@
 // Shared pieces of the fuzz targets: the in-memory platform's files and reports, the reference
-// line cutter that the unit tests use too, and a reference field cutter written straight from
-// the rules, slow and simple on purpose.
+// line cutter that the unit tests use too, and a reference field cutter and number reader
+// written straight from the rules, slow and simple on purpose.
 #pragma once
 
 #include <array>
@@ -38,6 +38,26 @@ struct Piece {
 // that is not a trail byte.
 std::vector<Piece> ReferenceFields(std::string_view line, const LeadByteTable& lead,
                                    std::size_t most = SIZE_MAX);
+
+// The reference number reader, written from the rules and slow on purpose: the number at the
+// start of `text` after white space, as atof reads it: sign, significant digits (no leading or
+// trailing zeros) and the power of ten that they are to be scaled by.
+struct Decimal {
+  bool negative = false;
+  bool any = false;  // at least one mantissa digit
+  std::string digits;
+  long long power10 = 0;
+};
+
+Decimal ScanDecimal(std::string_view text);
+
+// Why `value` is not the double that `text` reads as: the correctly rounded one, found by exact
+// big-integer comparison with the midpoints around it; empty when it is.
+std::string_view MisreadDouble(std::string_view text, double value);
+
+// Whether the double that `text` reads as is below zero: a negative number that does not round
+// to -0.
+bool ReadsBelowZero(std::string_view text);
 
 // Reads an int from bytes that libFuzzer handed in (little endian, missing bytes as zero).
 std::uint32_t TakeWord(const std::uint8_t*& data, std::size_t& size, std::size_t bytes);

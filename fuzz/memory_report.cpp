@@ -15,7 +15,9 @@ namespace platform {
 
 void ReportError(std::string_view subject, std::string_view words) {
   g_reported = true;
-  g_reports.push_back(std::string(subject) + ": " + std::string(words));
+  // As the real back ends write it: a report about no file in particular has no subject.
+  g_reports.push_back(subject.empty() ? std::string(words)
+                                      : std::string(subject) + ": " + std::string(words));
 }
 
 bool ErrorReported() { return g_reported; }

@@ -10,7 +10,7 @@
 # command does. The CPU time is the step's own processes' (user and system), not that of the
 # daemons it starts (Wine's server and services).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 logs=build/test-logs
 name=${1:?usage: $0 NAME COMMAND...}
 shift

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/contract.h"
 #include "test_util.h"
 
 namespace kavo {
@@ -22,6 +23,17 @@ struct SplitCase {
 };
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
+
+// A slot number outside the table: the builds that check contracts stop, naming the rule.
+TEST(FieldTableTest, ASlotOutsideTheTableStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FieldTable table;
+  table.Split("a b", Cp932LeadBytes());
+  for (const int n : {-1, FieldTable::kSlots}) {
+    EXPECT_DEATH(static_cast<void>(table[n]), "a field slot from 0 to kSlots - 1") << n;
+  }
+}
 
 TEST_P(SplitTest, FillsSlotsWithTheNonEmptyPieces) {
   FieldTable table;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/contract.h"
 #include "test_util.h"
 
 namespace kavo {
@@ -75,7 +76,7 @@ TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
     test::WriteFile("jwc_temp.txt", drawing);
     CKavoDoc doc({"/M4", "/L100", entry});
     test::CapturedStderr captured;
-    EXPECT_TRUE(doc.OnNewDocument());
+    doc.OnNewDocument();
     const std::string reports = captured.Take();
     EXPECT_EQ(reports.rfind(std::string("kavom: ") + entry + ": ", 0), 0u) << reports;
     EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << reports;
@@ -95,6 +96,15 @@ TEST(ApplyLengthArgumentTest, ThePrefixAloneWritesNoBatchFile) {
   doc.ApplyLengthArgument();
   EXPECT_FALSE(test::FileExists("saki.bat"));
   EXPECT_EQ(doc.LengthLimit(), 100.0);
+}
+
+// Only a setting that may go into a batch file reaches the rewrite: the builds that check
+// contracts stop at any other before a file is opened, naming the rule.
+TEST(RewriteBatchFileTest, AnUnsafeSettingStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CKavoDoc doc({"/M4", "/L80&del *.*"});
+  EXPECT_DEATH(doc.RewriteBatchFile(), "a batch setting that IsSafeBatchEntry accepts");
 }
 
 // The CAD program takes a file that still begins "hq" as a filter that did not run, and one

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/contract.h"
+#include "test_util.h"
+
 namespace kavo {
 namespace {
 
@@ -133,12 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {200, 204, 334, 407}},  // a message block over three chunks, then sparse
         LooksCase{"ms\r\n#\r\n#\r\nms\r\n1\n", {0, 4, 10, 14}},  // blocks back to back
         LooksCase{Plain(10) + "123456", {10}},                   // the last line without a LF
-        LooksCase{Plain(70) + "1", {70}},                     // the same, one byte in a part chunk
-        LooksCase{Plain(128), {}},                            // the block ends at a chunk's end
-        LooksCase{Plain(10) + "\r\n", {}},                    // two bytes are enough to test
-        LooksCase{"\r\n1", {2}},                              // one is not: looked at
+        LooksCase{Plain(70) + "1", {70}},   // the same, one byte in a part chunk
+        LooksCase{Plain(128), {}},          // the block ends at a chunk's end
+        LooksCase{Plain(10) + "\r\n", {}},  // two bytes are enough to test
+        LooksCase{"\r\n1", {2}},            // one is not: looked at
+        LooksCase{Plain(64) + "\n", {64}},  // a chunk, then an empty line as the block's last byte
         LooksCase{"\x82\xA0 hq\r\n\x8Ahq\r\nh\xF1\r\n", {}},  // bytes of 0x80 and above
         LooksCase{"\x82\n" + Plain(5), {0}}));                // a lead byte before a LF
+
+// The test of a line's start reads its first two bytes: the builds that check contracts stop
+// where fewer are left, naming the rule.
+TEST(LineStartTableTest, OneByteLeftStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const test::HeapText line("h");
+  EXPECT_DEATH(static_cast<void>(kStarts.MayStop(line.View().data(), line.View().data() + 1)),
+               "two readable bytes from the line");
+}
 
 // The LFs one by one, across chunks and in part chunks.
 TEST(LineEndsTest, NextHandsOutEveryLf) {

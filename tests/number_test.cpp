@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/contract.h"
 #include "test_util.h"
 #include "text/fields.h"
 
@@ -324,6 +325,15 @@ TEST(NextFieldsToDoublesTest, ReadsFieldsInARow) {
   NextFieldsToDoubles(line, pos, lead, values);
   EXPECT_EQ(values, (std::array<double, 5>{4050.38853495522, -1000.0, 0.0, 250.0, 0.0}));
   EXPECT_EQ(line.substr(pos), "");
+}
+
+// No room for a value: the builds that check contracts stop, naming the rule.
+TEST(NextFieldsToDoublesTest, NoRoomStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::size_t pos = 0;
+  EXPECT_DEATH(NextFieldsToDoubles("1 2", pos, Cp932LeadBytes(), {}),
+               "room for one value at least");
 }
 
 // Numbers running on into the next field within the eight bytes looked at together.

@@ -345,8 +345,28 @@ INSTANTIATE_TEST_SUITE_P(
                  s.Next(record);
                  s.TakeAhead(s.Ahead(), s.Ahead().substr(0, 1), 1, [](char*) { return 2; });
                },
-               "a record written in place keeps to its room"}),
+               "a record written in place keeps to its room"},
+        Breach{"ReplaceAfterFinish",
+               [](RecordStream& s) { s.Next(record), s.Finish(), s.Replace("x"); },
+               "no Replace after Finish"},
+        Breach{"DropAfterFinish", [](RecordStream& s) { s.Next(record), s.Finish(), s.Drop(); },
+               "no Drop after Finish"}),
     [](const testing::TestParamInfo<Breach>& info) { return std::string(info.param.name); });
+
+// The buffer keeps no more bytes than it had, nor than it grows to.
+TEST(ByteBufferTest, KeepingMoreThanEitherSizeStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    std::size_t size;
+    std::size_t keep;
+  } rows[] = {{2, 3}, {8, 5}};
+  for (const auto& row : rows) {
+    ByteBuffer buffer(4);
+    EXPECT_DEATH(buffer.Grow(row.size, row.keep), "Grow keeps no more bytes than both sizes")
+        << row.size << " " << row.keep;
+  }
+}
 
 }  // namespace
 }  // namespace kavo

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batch/batch_entry.h"
+#include "platform/contract.h"
 #include "test_util.h"
 
 namespace kavo {
@@ -52,6 +53,22 @@ TEST(RewriteBatchLinesTest, RewritesThePromptAndTheCommandLine) {
             "REM #c \x90\xA1\x96\x40\x92\xB7\x82\xB3\x8E\x77\x92\xE8 (\x96\xB3\x8E\x77\x92\xE8-->"
             "\x91\x4F\x89\xF1\x92\x6C /L80) --> :/_/L\r\n"
             "kavom.exe /M4 /L80 %1\r\na b c\r\n");
+}
+
+// A setting that may not go into a batch file: the builds that check contracts stop before any
+// line is written, naming the rule.
+TEST(RewriteBatchLinesTest, AnUnsafeSettingStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        MemorySource in("kavom.exe /M2 x y\r\n");
+        std::string saki;
+        MemorySink out(saki);
+        RecordStream lines(in, out);
+        RewriteBatchLines(lines, "/L80&del *.*", Cp932LeadBytes());
+      },
+      "a batch setting that IsSafeBatchEntry accepts");
 }
 
 }  // namespace

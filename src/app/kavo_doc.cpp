@@ -7,6 +7,7 @@
 #include "batch/batch_entry.h"
 #include "batch/rewrite_batch_file.h"
 #include "filter/drawing_filter.h"
+#include "platform/contract.h"
 #include "platform/platform.h"
 #include "records/file_streams.h"
 #include "records/record_stream.h"
@@ -39,7 +40,7 @@ CKavoDoc::CKavoDoc(const std::vector<std::string>& arguments) : m_leadBytes(plat
   m_strInput = argument(2);
 }
 
-bool CKavoDoc::OnNewDocument() {
+void CKavoDoc::OnNewDocument() {
   // The jobs catch only file failures. A line too long for memory ends the run here with a
   // report instead of an abort, on every platform; unwinding has closed the job's files.
   try {
@@ -48,7 +49,6 @@ bool CKavoDoc::OnNewDocument() {
   } catch (const std::bad_alloc&) {
     platform::ReportError({}, kOutOfMemoryWords);
   }
-  return true;
 }
 
 bool CKavoDoc::ApplyLengthArgument() {
@@ -86,12 +86,8 @@ void CKavoDoc::FilterDrawingFile() {
 }
 
 void CKavoDoc::RewriteBatchFile() {
-  // The setting goes into lines that cmd will run: refuse anything that could change what
-  // they do.
-  if (!IsSafeBatchEntry(m_strLengthArg)) {
-    platform::ReportError(m_strLengthArg, kBadCharactersWords);
-    return;
-  }
+  // The setting goes into lines that cmd will run: nothing may change what they do.
+  KAVO_EXPECT(IsSafeBatchEntry(m_strLengthArg), "a batch setting that IsSafeBatchEntry accepts");
   try {
     FileSource in("moto.bat");
     FileSink out("saki.bat");

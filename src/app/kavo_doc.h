@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/fields.h"
+#include "platform/lead_bytes.h"
 
 namespace kavo {
 
@@ -19,8 +19,8 @@ class CKavoDoc {
 
   // The new-document step: runs the jobs in order. Each job reports its own file failures;
   // running out of memory is reported here and ends the jobs. A refused length entry ends the
-  // run before the filter. So this always succeeds.
-  bool OnNewDocument();
+  // run before the filter. Nothing is left to answer: what failed has been reported.
+  void OnNewDocument();
   // Takes a new length entry as the setting (rewriting the batch file for the next run), then
   // reads the length limit from the setting's text after its two prefix bytes. An entry of
   // the two prefix bytes alone ("/L", nothing typed) is no entry. An entry with bytes other
@@ -32,9 +32,9 @@ class CKavoDoc {
   // and takes its place only when it is whole: after any failure "jwc_temp.txt" is as it was,
   // and the CAD program finds its own selection there again.
   void FilterDrawingFile();
-  // Copies "moto.bat" to "saki.bat" with the prompt and command lines carrying the setting. A
-  // setting that IsSafeBatchEntry refuses is reported instead, and no "saki.bat" is written
-  // (ApplyLengthArgument refuses such an entry before it gets here).
+  // Copies "moto.bat" to "saki.bat" with the prompt and command lines carrying the setting,
+  // which must be one that IsSafeBatchEntry accepts (platform/contract.h): ApplyLengthArgument
+  // refuses any other entry before it gets here.
   void RewriteBatchFile();
 
   double LengthLimit() const { return m_dLengthLimit; }

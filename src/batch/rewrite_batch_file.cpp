@@ -2,21 +2,19 @@
 
 #include <string>
 
+#include "batch/batch_entry.h"
+#include "platform/contract.h"
+
 namespace kavo {
 namespace {
 
-// "REM #c 寸法長さ指定 (無指定-->前回値 ": the prompt asks for the dimension length and shows
-// the setting as the previous value.
-constexpr std::string_view kPromptHead =
-    "REM #c \x90\xA1\x96\x40\x92\xB7\x82\xB3\x8E\x77\x92\xE8 (\x96\xB3\x8E\x77\x92\xE8-->"
-    "\x91\x4F\x89\xF1\x92\x6C ";
-constexpr std::string_view kPromptTail = ") --> :/_/L";
 constexpr std::string_view kCommandHead = "kavom.exe /M4 ";
 constexpr std::string_view kCommandTail = " %1";
 
 }  // namespace
 
 void RewriteBatchLines(RecordStream& lines, std::string_view setting, const LeadByteTable& lead) {
+  KAVO_EXPECT(IsSafeBatchEntry(setting), "a batch setting that IsSafeBatchEntry accepts");
   const std::string prompt =
       std::string(kPromptHead) + std::string(setting) + std::string(kPromptTail);
   const std::string command =

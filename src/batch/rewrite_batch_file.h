@@ -8,14 +8,21 @@
 
 #include <string_view>
 
-#include "text/fields.h"
 #include "records/record_stream.h"
+#include "text/fields.h"
 
 namespace kavo {
 
+// The new prompt line is kPromptHead, the setting, kPromptTail: "REM #c 寸法長さ指定
+// (無指定-->前回値 SETTING) --> :/_/L" asks for the length and shows the setting as before.
+inline constexpr std::string_view kPromptHead =
+    "REM #c \x90\xA1\x96\x40\x92\xB7\x82\xB3\x8E\x77\x92\xE8 (\x96\xB3\x8E\x77\x92\xE8-->"
+    "\x91\x4F\x89\xF1\x92\x6C ";
+inline constexpr std::string_view kPromptTail = ") --> :/_/L";
+
 // Answers every line of `lines` as above and finishes the stream. The setting must be one
-// that IsSafeBatchEntry accepts: it goes into lines that cmd runs. The stream's failures pass
-// through.
+// that IsSafeBatchEntry accepts (platform/contract.h): it goes into lines that cmd runs. The
+// stream's failures pass through.
 void RewriteBatchLines(RecordStream& lines, std::string_view setting, const LeadByteTable& lead);
 
 }  // namespace kavo

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/contract.h"
+
 namespace kavo {
 
 // Which lines a walk stops at, by their first two bytes: a line that begins with one of the
@@ -29,9 +31,13 @@ class LineStartTable {
     Set(' ', start[0]);
   }
 
-  // Whether the line at `line`, of which at least two bytes can be read, may begin so. Lines
-  // of numbers begin with a digit, a sign, or one space and one of those: no stop.
-  bool MayStop(const char* line) const { return m_stops[StartOf(line[0], line[1])] != 0; }
+  // Whether the line at `line` may begin so; at least two bytes lie from it to `end`, the end
+  // of what can be read. Lines of numbers begin with a digit, a sign, or one space and one of
+  // those: no stop.
+  bool MayStop(const char* line, const char* end) const {
+    KAVO_EXPECT(end - line >= 2, "two readable bytes from the line");
+    return m_stops[StartOf(line[0], line[1])] != 0;
+  }
 
  private:
   static constexpr unsigned StartOf(char first, char second) {
@@ -76,7 +82,7 @@ class LineEnds {
   // last line without a LF; `end` when there is none. Its LF comes next.
   const char* SkipToLineToLookAt(const char* line, const LineStartTable& starts) {
     // Often the line itself is one to look at (the next after a record that was): no call.
-    if (m_pEnd - line < 2 || starts.MayStop(line)) return line;
+    if (m_pEnd - line < 2 || starts.MayStop(line, m_pEnd)) return line;
     return SkipFrom(line, starts);
   }
 

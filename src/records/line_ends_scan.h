@@ -50,21 +50,21 @@ const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
     return false;
   };
   // The test reads two bytes of a line: a line of one byte at the end of the block is a stop.
-  bool stopped = walk([&](const char* at) { return end - at < 2 || starts.MayStop(at); });
+  bool stopped = walk([&](const char* at) { return end - at < 2 || starts.MayStop(at, end); });
   // While a whole chunk and two bytes after it are left, a line that begins in the chunk
   // has its first two bytes in the block.
   while (!stopped && end - next >= static_cast<std::ptrdiff_t>(kChunk + 2)) {
     chunk = next;
     lineEnds = Search::WholeMask(chunk);
     next += kChunk;
-    stopped = walk([&](const char* at) { return starts.MayStop(at); });
+    stopped = walk([&](const char* at) { return starts.MayStop(at, end); });
   }
   while (!stopped && next != end) {
     const std::size_t size = std::min(static_cast<std::size_t>(end - next), kChunk);
     chunk = next;
     lineEnds = size == kChunk ? Search::WholeMask(chunk) : Search::PartMask(chunk, size);
     next += size;
-    stopped = walk([&](const char* at) { return end - at < 2 || starts.MayStop(at); });
+    stopped = walk([&](const char* at) { return end - at < 2 || starts.MayStop(at, end); });
   }
   // Without a stop, `line` is the block's last line without a LF, or the end.
   m_pChunk = chunk;

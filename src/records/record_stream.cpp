@@ -40,6 +40,7 @@ void RecordStream::Answered(const char* rule) {
 }
 
 void RecordStream::Replace(std::string_view text) {
+  KAVO_EXPECT(m_last != Last::kFinished, "no Replace after Finish");
   Answered("Replace only the record handed out last, once");
   WriteRun(m_pCopyFrom, m_record.data());
   WriteLine(text);
@@ -47,6 +48,7 @@ void RecordStream::Replace(std::string_view text) {
 }
 
 void RecordStream::Drop() {
+  KAVO_EXPECT(m_last != Last::kFinished, "no Drop after Finish");
   Answered("Drop only the record handed out last, once");
   WriteRun(m_pCopyFrom, m_record.data());
   m_pCopyFrom = m_pNext;

@@ -43,8 +43,9 @@ class ByteBuffer {
       : m_pBytes(std::make_unique_for_overwrite<char[]>(size)), m_nSize(size) {}
   char* data() { return m_pBytes.get(); }
   std::size_t size() const { return m_nSize; }
-  // Grows to `size` bytes, keeping the first `keep`.
+  // Grows to `size` bytes, keeping the first `keep` of the old ones: no more than either size.
   void Grow(std::size_t size, std::size_t keep) {
+    KAVO_EXPECT(keep <= size && keep <= m_nSize, "Grow keeps no more bytes than both sizes");
     auto bytes = std::make_unique_for_overwrite<char[]>(size);
     std::memcpy(bytes.get(), m_pBytes.get(), keep);
     m_pBytes = std::move(bytes);

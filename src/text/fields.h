@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/contract.h"
 #include "platform/lead_bytes.h"
 
 namespace kavo {
@@ -34,8 +35,12 @@ class FieldTable {
 
   void Split(std::string_view line, const LeadByteTable& lead);
 
-  // Field n, or the empty string when the line has no field n (n may be any slot number).
-  std::string_view operator[](int n) const { return m_slots[static_cast<std::size_t>(n)]; }
+  // Field n, or the empty string when the line has no field n; n is a slot number, from 0 to
+  // kSlots - 1.
+  std::string_view operator[](int n) const {
+    KAVO_EXPECT(n >= 0 && n < kSlots, "a field slot from 0 to kSlots - 1");
+    return m_slots[static_cast<std::size_t>(n)];
+  }
 
  private:
   std::string m_strLine;

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/contract.h"
 #include "text/digits.h"
 
 namespace kavo {
@@ -344,6 +345,7 @@ double NextFieldToDouble(std::string_view line, std::size_t& pos, const LeadByte
 
 bool NextFieldsToDoubles(std::string_view line, std::size_t& pos, const LeadByteTable& lead,
                          std::span<double> values) {
+  KAVO_EXPECT(!values.empty(), "room for one value at least");
   // One call for a record's numbers: the reader's constants stay at hand from one to the next.
   bool first;
   values[0] = ReadField(line, pos, lead, first);

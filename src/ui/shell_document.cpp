@@ -6,7 +6,10 @@ namespace kavo::ui {
 
 bool CShellDocument::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
-  return m_kavoDoc.OnNewDocument();
+  // The jobs report their own failures; the document is kept, and the program ends through
+  // the close that the start posts.
+  m_kavoDoc.OnNewDocument();
+  return true;
 }
 
 void CShellDocument::ReportSaveLoadException(const FileError& failure) {

@@ -1,0 +1,3 @@
+#include <string>
+# include "app/doc.h"  // bad: batch does not use app
+#include <filter/pass.h>  // bad: batch does not use filter

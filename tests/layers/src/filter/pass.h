@@ -1,0 +1,2 @@
+#include "text/field.h"
+  #include "app/doc.h"  // bad: filter does not use app

@@ -1,0 +1,2 @@
+#include "app/doc.h"
+#include "ui/view.h"  // bad: kavom does not use ui

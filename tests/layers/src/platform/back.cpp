@@ -1,0 +1,2 @@
+#include "platform/base.h"
+#include "win32/own.h"

@@ -1,0 +1,2 @@
+#include "platform/base.h"
+#include "filter/pass.h"  // bad: records does not use filter

@@ -1,0 +1,2 @@
+#include "../platform/base.h"
+#include "../app/doc.h"  // bad: text does not use app

@@ -1,0 +1,1 @@
+// bad: in no layer or program of cmake/layers.cmake
