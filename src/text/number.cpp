@@ -248,6 +248,19 @@ struct Scaled {
   return {r, power < 0 ? exact / kExactPowersOfTen[-power] : exact * kExactPowersOfTen[power]};
 }
 
+// Adds the digits from `q` on to `digits`, eight a turn, and returns where they end.
+inline const char* TakeDigits(const char* q, const char* begin, const char* end,
+                              std::uint64_t& digits) {
+  for (;;) {
+    const std::uint64_t word = LoadEight(q, begin, end);
+    const int count = LeadingDigits(word);
+    if (count == 0) return q;  // DigitsValue takes one digit at least
+    digits = digits * kPowersOfTen[count] + DigitsValue(word, count);
+    q += count;
+    if (count != 8) return q;
+  }
+}
+
 // The numbers drawings are made of, such as -20981.3591024616 or 1.5e-005: [sign] digits
 // [. digits] [exponent], 19 digits at most, read up to eight digits a turn. Digits worth at
 // most 2^53 and scaled by at most 10^22 either way take one correctly rounded operation on two
@@ -258,41 +271,40 @@ struct Scaled {
 template <bool kExponents>
 inline const char* ReadExactNumber(const char* p, const char* begin, const char* end,
                                    double& value) {
-  const char* q = p < end && (*p == '-' || *p == '+') ? p + 1 : p;
-  const char* const first = q;
-  const char* point = nullptr;
+  const bool hasSign = p < end && (*p == '-' || *p == '+');
+  const bool negative = hasSign && *p == '-';
+  const char* const first = p + hasSign;
   std::uint64_t digits = 0;  // wraps past 19 digits; such a number is not taken here
-  // Up to eight digits a turn, the integer part and the fraction alike.
-  for (;;) {
-    const std::uint64_t word = LoadEight(q, begin, end);
-    const int count = LeadingDigits(word);
-    if (count > 0) digits = digits * kPowersOfTen[count] + DigitsValue(word, count);
-    q += count;
-    if (count == 8) continue;
-    if (point != nullptr || q == end || *q != '.') break;
-    point = q++;
+  // The integer part, then the fraction after a point: one value of up to 19 digits.
+  const char* q = TakeDigits(first, begin, end, digits);
+  std::ptrdiff_t digitCount = q - first;
+  std::ptrdiff_t fractionDigits = 0;
+  if (q != end && *q == '.') {
+    const char* const fraction = q + 1;
+    q = TakeDigits(fraction, begin, end, digits);
+    fractionDigits = q - fraction;
+    digitCount += fractionDigits;
   }
-  const std::ptrdiff_t fractionDigits = point != nullptr ? q - point - 1 : 0;
-  const std::ptrdiff_t digitCount = q - first - (point != nullptr ? 1 : 0);
   if (digitCount == 0) {
     value = 0.0;
     return kExponents ? p : nullptr;
   }
   if (digitCount > 19) return nullptr;
+  double magnitude;
   if (q < end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'd')) {
     if (!kExponents || digits > kExactLimit) return nullptr;
     const Scaled scaled = ScaleByExponent(q, end, digits, fractionDigits);
     if (scaled.end == nullptr) return nullptr;
     q = scaled.end;
-    value = scaled.value;
+    magnitude = scaled.value;
   } else if (digits <= kExactLimit) {
-    value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+    magnitude = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
   } else {
-    value = DivideByPowerOfTen(digits, static_cast<int>(fractionDigits));
+    magnitude = DivideByPowerOfTen(digits, static_cast<int>(fractionDigits));
   }
   // The sign is as likely as not: set without a branch that would guess it.
-  value =
-      std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) | std::uint64_t{*p == '-'} << 63);
+  const std::uint64_t sign = std::uint64_t{negative} << 63;
+  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign);
   return q;
 }
 
