@@ -385,7 +385,9 @@ class Tests:
         programs, others = {}, []
         for test in json.loads(listing.stdout)["tests"]:
             command = test.get("command") or []
-            if any(arg.startswith("--gtest_filter=") for arg in command):
+            # A case a test, or (under the sanitizers) the program one test named after it.
+            if any(arg.startswith("--gtest_filter=") for arg in command) or \
+                    (command and os.path.basename(command[0]) == test["name"]):
                 directory = next((p["value"] for p in test.get("properties", [])
                                   if p["name"] == "WORKING_DIRECTORY"), build)
                 programs[command[0]] = directory
