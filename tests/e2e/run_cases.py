@@ -59,6 +59,8 @@ MB_SETFOREGROUND = 0x10000
 # Wine's relay trace of a call: "Call user32.MessageBoxA(OWNER,TEXT,CAPTION,FLAGS) ret=...". The
 # test prefix traces MessageBoxA (tests/windows/wine_prefix_template.sh).
 MESSAGE_BOX_CALL = re.compile(rb"Call user32\.MessageBoxA\((.*)\) ret=")
+# A line of the trace itself: a thread's number, then what it did.
+WINE_TRACE_LINE = re.compile(rb"^[0-9a-f]{4,}:")
 
 
 def check_box_flags(trace, boxes, failures):
@@ -76,30 +78,35 @@ def run_under_wine(wine, probe, kavom, args, work, boxes, failures):
     """Runs the Windows program in work; boxes: the texts of the error boxes it must show."""
     # No pipes: Wine's own service processes, started by the first run, would hold them open.
     # Wine's trace goes to a file instead.
-    trace = tempfile.TemporaryFile()
-    env = dict(os.environ, WINEDEBUG="-all,+relay")
-    process = subprocess.Popen([wine, kavom] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=trace)
-    for text in boxes:
-        with tempfile.TemporaryFile() as report:
-            check = subprocess.run([wine, probe, "box", text.hex(), "60"], cwd=work,
-                                   stdin=subprocess.DEVNULL, stdout=report, stderr=report)
-            report.seek(0)
-            if check.returncode != 0:
-                failures.append("error box: " + report.read().decode("latin-1").strip())
-    try:
-        process.wait(timeout=120)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-        failures.append("the program did not end by itself (a box nobody expected?)")
-        return
-    finally:
+    before = len(failures)
+    with tempfile.TemporaryFile() as trace:
+        env = dict(os.environ, WINEDEBUG="-all,+relay")
+        process = subprocess.Popen([wine, kavom] + args, cwd=work, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=trace)
+        for text in boxes:
+            with tempfile.TemporaryFile() as report:
+                check = subprocess.run([wine, probe, "box", text.hex(), "60"], cwd=work,
+                                       stdin=subprocess.DEVNULL, stdout=report, stderr=report)
+                report.seek(0)
+                if check.returncode != 0:
+                    failures.append("error box: " + report.read().decode("latin-1").strip())
+        try:
+            process.wait(timeout=120)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            failures.append("the program did not end by itself (a box nobody expected?)")
+        else:
+            if process.returncode != 0:
+                failures.append("exit code %d, expected 0" % process.returncode)
         trace.seek(0)
-        check_box_flags(trace.read(), len(boxes), failures)
-        trace.close()
-    if process.returncode != 0:
-        failures.append("exit code %d, expected 0" % process.returncode)
+        traced = trace.read()
+    check_box_flags(traced, len(boxes), failures)
+    if len(failures) > before:
+        # What Wine itself said (its loader's and server's messages carry no thread number).
+        said = [line for line in traced.splitlines() if not WINE_TRACE_LINE.match(line)]
+        failures.extend("wine: " + line.decode("latin-1") for line in said[-10:])
 
 
 def run_case(kavom, case, wine=None, probe=None):
