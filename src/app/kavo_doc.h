@@ -33,7 +33,7 @@ class CKavoDoc {
   // and the CAD program finds its own selection there again.
   void FilterDrawingFile();
   // Copies "moto.bat" to "saki.bat" with the prompt and command lines carrying the setting,
-  // which must be one that IsSafeBatchEntry accepts (platform/contract.h): ApplyLengthArgument
+  // which must be one that IsSafeBatchEntry accepts (batch/batch_entry.h): ApplyLengthArgument
   // refuses any other entry before it gets here.
   void RewriteBatchFile();
 

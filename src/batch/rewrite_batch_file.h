@@ -21,7 +21,7 @@ inline constexpr std::string_view kPromptHead =
 inline constexpr std::string_view kPromptTail = ") --> :/_/L";
 
 // Answers every line of `lines` as above and finishes the stream. The setting must be one
-// that IsSafeBatchEntry accepts (platform/contract.h): it goes into lines that cmd runs. The
+// that IsSafeBatchEntry accepts (batch/batch_entry.h): it goes into lines that cmd runs. The
 // stream's failures pass through.
 void RewriteBatchLines(RecordStream& lines, std::string_view setting, const LeadByteTable& lead);
 

@@ -4,8 +4,9 @@
 //
 // Its menu (kavo.rc) keeps the file commands (new, open, save, save as, the recent files, exit)
 // and the Help menu's version dialog, though a normal run hides and closes the frame before
-// any command can come: only the frame test (tests/windows/frame_test.cpp) reaches them. They
-// are the program's window as it is meant to be; do not delete them as unused.
+// any command can come. Only the tests reach them: the frame test (tests/windows/frame_test.cpp)
+// and, through the framework, the framework test (tests/windows/framework_test.cpp). They are
+// the program's window as it is meant to be; do not delete them as unused.
 #pragma once
 
 #include <windows.h>
