@@ -190,13 +190,9 @@ def paragraphs(text):
 
 def pattern(name):
     """A name with placeholders as a regular expression."""
-    out = ""
-    for part in re.split(r"(<[^>]*>|\*|…|\b[A-Z][A-Z_]+\b)", name):
-        if part and (part.startswith("<") or part in ("*", "…") or re.fullmatch(r"[A-Z][A-Z_]+", part)):
-            out += ".+"
-        else:
-            out += re.escape(part)
-    return out
+    placeholder = r"<[^>]*>|\*|…|\b[A-Z][A-Z_]+\b"
+    return "".join(".+" if re.fullmatch(placeholder, part) else re.escape(part)
+                   for part in re.split("(" + placeholder + ")", name))
 
 
 class Checker:
@@ -347,8 +343,8 @@ class Checker:
 
     def used(self, name):
         if self.texts is None:
-            self.texts = [open(os.path.join(self.root, f), encoding="utf-8", errors="replace").read()
-                          for f in self.files if not f.endswith(".md")
+            self.texts = [open(os.path.join(self.root, f), encoding="utf-8", errors="replace")
+                          .read() for f in self.files if not f.endswith(".md")
                           and (f.endswith(SOURCE_EXTENSIONS) or f.endswith("CMakeLists.txt"))]
         regex = re.compile(r"\b" + name + r"\b")
         return any(regex.search(text) for text in self.texts)
@@ -395,7 +391,8 @@ def main():
     args = parser.parse_args()
     checker = Checker(args.source, args.build)
     documents = args.documents or ["README.md"] + sorted(
-        os.path.relpath(p, args.source) for p in glob.glob(os.path.join(args.source, "docs", "*.md")))
+        os.path.relpath(p, args.source)
+        for p in glob.glob(os.path.join(args.source, "docs", "*.md")))
     for document in documents:
         checker.check_document(document)
     for fault in checker.faults:
