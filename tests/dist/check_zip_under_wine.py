@@ -13,6 +13,9 @@ it was. And where jwc_temp.txt cannot be copied to temp.txt, no batch file may r
 the temp.txt of an earlier run: the CAD program would draw that old selection in place of the
 new one.
 
+The zip is unpacked as a Japanese Windows reads its names (zip_headers.py): the Shift-JIS
+bytes, whatever the UTF-8 flag says; Wine must then find each name that is not ASCII.
+
 Needs a display for the program's window. With --shared it runs in the Wine prefix, and with
 the server, that the environment names (the ctest fixture's); --part runs one part alone:
 the zip's files, or one batch file with its runs.
@@ -23,7 +26,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import zipfile
+
+import zip_headers
 
 FOLDER = "Kavo"  # the one folder of the zip
 
@@ -100,6 +104,17 @@ def run_batch(wine, folder, example, batch, entry):
     return []
 
 
+def find_by_name(wine, folder, shipped):
+    """cmd copies each file whose name is not ASCII, named on its command line."""
+    failures = []
+    for name in [os.path.basename(n) for n in shipped if not n.isascii()]:
+        code, output = wine.run(["cmd", "/c", "copy", name, "found.txt"], folder)
+        if code != 0 or read(folder, "found.txt") != read(folder, name):
+            failures.append("Wine does not find %s by its name: exit code %s: %r"
+                            % (name, code, output))
+    return failures
+
+
 def read(folder, name):
     with open(os.path.join(folder, name), "rb") as f:
         return f.read()
@@ -129,15 +144,14 @@ def main():
         wine = Wine(options.wine, None if options.shared else os.path.join(root, "prefix"),
                     options.prefix_template)
         try:
-            with zipfile.ZipFile(options.zip) as archive:
-                shipped = sorted(n for n in archive.namelist() if not n.endswith("/"))
+            shipped = sorted(n for n in zip_headers.names_as_windows(options.zip)
+                             if not n.endswith("/"))
 
             def unpacked(name):
                 """The zip unpacked into a new folder (the CAD folder, say): its Kavo folder."""
                 folder = os.path.join(root, name)
                 os.mkdir(folder)
-                with zipfile.ZipFile(options.zip) as archive:
-                    archive.extractall(folder)
+                zip_headers.extract_as_windows(options.zip, folder)
                 return os.path.join(folder, FOLDER)
 
             # One folder with every file inside: nothing lands loose beside the CAD program's
@@ -147,6 +161,8 @@ def main():
                            "使い方.txt", "LICENSE.txt"])
             if "files" in wanted and shipped != want:
                 failures.append("the zip holds %s, want %s" % (shipped, want))
+            if "files" in wanted:
+                failures += find_by_name(wine, unpacked("names"), shipped)
 
             for batch, entry, args in RUNS:
                 if batch not in wanted:
