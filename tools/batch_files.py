@@ -29,29 +29,22 @@ def in_folder(folder):
     return batches
 
 
-def lines(data):
-    return data.split(b"\r\n")[:-1] if data.endswith(b"\r\n") else data.split(b"\r\n")
-
-
-def commands(data):
-    """The fields of each kavom.exe line."""
-    return [fields(line) for line in lines(data) if fields(line)[:1] == [b"kavom.exe"]]
-
-
 def arguments(data):
     """What the batch file runs kavom with, when the user types nothing."""
-    found = commands(data)
-    return [a for a in found[0][1:] if a != ENTRY] if found else []
+    for line in data.split(b"\r\n"):
+        if fields(line)[:1] == [b"kavom.exe"]:
+            return [a for a in fields(line)[1:] if a != ENTRY]
+    return []
 
 
 def asks(data):
     """Whether the batch file asks for a length: its "#c" prompt line."""
-    return any(fields(line)[1:2] == [b"#c"] for line in lines(data))
+    return any(fields(line)[1:2] == [b"#c"] for line in data.split(b"\r\n"))
 
 
 def copy_back(name, data):
     """The file that batch file `name` copies over itself ("copy /y SAKI MOTO"), or None."""
-    for line in lines(data):
+    for line in data.split(b"\r\n"):
         words = fields(line.replace(b"(", b" ").replace(b")", b" "))
         for n in range(len(words) - 3):
             if words[n:n + 2] == [b"copy", b"/y"] and words[n + 3] == name.encode():

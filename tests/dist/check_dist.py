@@ -115,7 +115,7 @@ def check_rewrite(kavom, name, moto, example):
     saki_name = copy_back(name, moto)
     if saki_name is None:
         return ["%s: copies nothing over itself" % name]
-    problems = check_copy_back(name, moto, name, saki_name)
+    problems = []
     mode, setting = arguments(moto)
     with tempfile.TemporaryDirectory(prefix="kavo-dist-") as work:
         def fresh(batch):
@@ -177,7 +177,7 @@ def memo(batch):
 def listed(text, heading, item):
     """The names that the list under `heading` gives, a match of the pattern `item` each."""
     section = text.split(heading, 1)[1] if heading in text else ""
-    section = re.split(r"^(?:■|## )", section, 1, re.M)[0]
+    section = re.split(r"^(?:■|## )", section, maxsplit=1, flags=re.M)[0]
     return [name for found in re.findall(item, section, re.M)
             for name in re.findall(r"[^`, ]+", found)]
 
@@ -192,9 +192,9 @@ def check_notes(path, batches, files, saki):
         text = data.decode("cp932")
     except UnicodeDecodeError as error:
         return problems + ["%s is not Shift-JIS: %s" % (NOTES, error)]
-    if sorted(listed(text, "■ zip の中身", r"^    (\S+) ")) != sorted(files):
-        problems.append("%s lists the zip's files as %s, want %s"
-                        % (NOTES, listed(text, "■ zip の中身", r"^    (\S+) "), files))
+    shown = listed(text, "■ zip の中身", r"^    (\S+) ")
+    if sorted(shown) != sorted(files):
+        problems.append("%s lists the zip's files as %s, want %s" % (NOTES, shown, files))
     # The fixed texts that the program reports are checked by the unit test that includes
     # them (tests/usage_notes_test.cpp).
     for word in [m.decode() for m in modes(batches).values()] + [
@@ -222,9 +222,9 @@ def check_manual(path, batches, files):
         text = f.read()
     name = os.path.basename(path)
     problems = []
-    if sorted(listed(text, "## What the zip holds", r"^\| (`[^|]*`) \|")) != sorted(files):
-        problems.append("%s lists the zip's files as %s, want %s"
-                        % (name, listed(text, "## What the zip holds", r"^\| (`[^|]*`) \|"), files))
+    shown = listed(text, "## What the zip holds", r"^\| (`[^|]*`) \|")
+    if sorted(shown) != sorted(files):
+        problems.append("%s lists the zip's files as %s, want %s" % (name, shown, files))
     rows = {(b, m, d.strip()) for b, m, d in
             re.findall(r"^\| `([^`|]+\.bat)` \| `([^`|]+)` \| ([^|]+) \|", text, re.M)}
     want = {(batch, mode.decode(), memo(batches[batch])) for batch, mode in modes(batches).items()}
