@@ -30,21 +30,26 @@ if [ ${#drawings[@]} -eq 0 ]; then
   drawings=("$work"/in/*.txt)
 fi
 
+# The modes of the batch files, and the empty argument, which names none.
+mapfile -t modes < <(python3 tools/batch_files.py dist | cut -d' ' -f1)
+modes+=("")
+
 failed=0
 for drawing in "${drawings[@]}"; do
-  for args in "/M1 /L100" "/M2 /L100" "/M3 /L100" "/M4 /L100" "/M4 /L2000" "/M5 /L100"; do
-    for build in old new; do
-      rm -rf "$work/$build" && mkdir "$work/$build"
-      cp "$drawing" "$work/$build/temp.txt"
-      # shellcheck disable=SC2086
-      (cd "$work/$build" && "${!build}" $args)
+  for mode in "${modes[@]}"; do
+    for limit in /L100 /L2000; do
+      for build in old new; do
+        rm -rf "$work/$build" && mkdir "$work/$build"
+        cp "$drawing" "$work/$build/temp.txt"
+        (cd "$work/$build" && "${!build}" "$mode" "$limit")
+      done
+      if cmp -s "$work/old/jwc_temp.txt" "$work/new/jwc_temp.txt"; then
+        echo "same: $(basename "$drawing") ${mode:-(no mode)} $limit"
+      else
+        echo "DIFFERENT: $(basename "$drawing") ${mode:-(no mode)} $limit"
+        failed=1
+      fi
     done
-    if cmp -s "$work/old/jwc_temp.txt" "$work/new/jwc_temp.txt"; then
-      echo "same: $(basename "$drawing") $args"
-    else
-      echo "DIFFERENT: $(basename "$drawing") $args"
-      failed=1
-    fi
   done
 done
 exit $failed

@@ -254,25 +254,21 @@ BENCHMARK(BM_FloorFormatG15);
 void BM_FloorStdToChars15(benchmark::State& state) { WriteDrawing(state, StdToChars15); }
 BENCHMARK(BM_FloorStdToChars15);
 
-// One dimension text moved against its line, in each of the four modes: the placement and
-// the writing of the new record, from the numbers as the pass reads them.
+// One dimension text moved against its line, in each mode: the placement and the writing of
+// the new record, from the numbers as the pass reads them.
 void BM_PlaceDimensionText(benchmark::State& state) {
-  static constexpr kavo::PlacementMode kModes[] = {
-      kavo::PlacementMode::kTurn, kavo::PlacementMode::kMirrorAndTurn, kavo::PlacementMode::kMirror,
-      kavo::PlacementMode::kMirrorWithinLimit};
-  static constexpr const char* kLabels[] = {"/M1", "/M2", "/M3", "/M4"};
+  const kavo::ModeName& mode = kavo::kModeNames[state.range(0)];
   const std::optional<kavo::DimensionLine> line =
       kavo::DimensionLine{7306.10278372591, -2401.5, 7346.10278372591, -2401.5};
   const kavo::DimensionText text{7316.10278372591, -2399.5, 14, 0, "250"};
   std::string buffer;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        kavo::PlaceDimensionText(kModes[state.range(0)], line, text, 5.0, 2000, buffer));
+    benchmark::DoNotOptimize(kavo::PlaceDimensionText(mode.mode, line, text, 5.0, 2000, buffer));
   }
-  state.SetLabel(kLabels[state.range(0)]);
+  state.SetLabel(std::string(mode.argument));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PlaceDimensionText)->DenseRange(0, 3);
+BENCHMARK(BM_PlaceDimensionText)->DenseRange(0, static_cast<int>(std::size(kavo::kModeNames)) - 1);
 
 }  // namespace
 

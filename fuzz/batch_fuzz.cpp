@@ -43,7 +43,8 @@ KAVO_FUZZ_CHECKER void CheckLines(std::string_view entry, std::string_view moto,
                                   std::string_view saki) {
   const std::string prompt =
       std::string(kavo::kPromptHead) + std::string(entry) + std::string(kavo::kPromptTail);
-  const std::string command = "kavom.exe /M4 " + std::string(entry) + " %1";
+  const std::string command =
+      std::string(kavo::kCommandHead) + std::string(entry) + std::string(kavo::kCommandTail);
   const kavo::LeadByteTable lead = kavo::Cp932LeadBytes();
   const auto lines = kavo::ReferenceLines(moto);
   const auto written = kavo::fuzz::WrittenLines(saki);
@@ -105,14 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string entry(all.substr(0, lf));
   const std::string_view moto = all.substr(lf + 1);
 
-  kavo::fuzz::WriteFile("moto.bat", moto);
-  kavo::fuzz::RemoveFile("saki.bat");
+  const std::string source(kavo::kBatchFileName);
+  const std::string rewritten(kavo::kRewrittenBatchFileName);
+  kavo::fuzz::WriteFile(source, moto);
+  kavo::fuzz::RemoveFile(rewritten);
   kavo::CKavoDoc document({"/M4", "/L100", entry});
   document.ApplyLengthArgument();
 
   Outcome run{
       document.LengthSetting(), document.LengthLimit(), kavo::fuzz::TakeReports(), false, {}};
-  run.saki = kavo::fuzz::ReadFile("saki.bat", &run.written);
+  run.saki = kavo::fuzz::ReadFile(rewritten, &run.written);
   CheckOutcome(entry, moto, run);
   return 0;
 }

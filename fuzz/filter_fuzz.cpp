@@ -9,6 +9,7 @@
 // the drawing stand at every place against the window's edges.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,9 +99,12 @@ KAVO_FUZZ_CHECKER void CheckOutput(std::string_view input, std::string_view outp
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const char* const kModes[] = {"/M1", "/M2", "/M3", "/M4", ""};
+  // Each mode, and the empty argument, which names none.
+  constexpr std::uint32_t kModes = std::size(kavo::kModeNames) + 1;
   const std::uint32_t modeWord = kavo::fuzz::TakeWord(data, size, 1);
-  const std::uint32_t mode = modeWord % 5;
+  const std::uint32_t mode = modeWord % kModes;
+  const std::string_view modeName =
+      mode < std::size(kavo::kModeNames) ? kavo::kModeNames[mode].argument : "";
   const std::uint32_t limit = kavo::fuzz::TakeWord(data, size, 1);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
@@ -114,14 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kavo::MemorySource in(input);
     kavo::MemorySink out(output);
     kavo::RecordStream records(in, out, block);
-    kavo::CDrawingFilter filter(kModes[mode], limit, lead, scan);
+    kavo::CDrawingFilter filter(modeName, limit, lead, scan);
     filter.FilterRecords(records);
   };
   pass(general, kavo::CDrawingFilter::BlockScan::kOff, 64);
   CheckOutput(input, general, lead);
   pass(scanned, kavo::CDrawingFilter::BlockScan::kOn, 64);
   Check(scanned == general, "the scan of blocks writes otherwise", general, scanned);
-  pass(scanned, kavo::CDrawingFilter::BlockScan::kOn, 8 + modeWord / 5 * 4);
+  pass(scanned, kavo::CDrawingFilter::BlockScan::kOn, 8 + modeWord / kModes * 4);
   Check(scanned == general, "the scan of blocks writes otherwise on other blocks", general,
         scanned);
   return 0;

@@ -6,5 +6,5 @@ source scripts/common.sh
 
 build_native kavom kavom-preview
 python3 tools/preview/make_pictures.py --kavom build/release/kavom \
-  --preview build/release/kavom-preview --example examples/temp.txt --out docs
+  --preview build/release/kavom-preview --example examples/temp.txt --dist dist --out docs
 ls docs/example-*.svg

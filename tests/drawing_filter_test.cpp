@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "test_util.h"
 
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The pass over `input` in `mode` on blocks of `block` bytes, the blocks in the CAD program's
 // form read in one scan or not; `scanned` gets how many were.
-std::string Pass(std::string_view input, const char* mode, CDrawingFilter::BlockScan scan,
+std::string Pass(std::string_view input, std::string_view mode, CDrawingFilter::BlockScan scan,
                  std::size_t block, std::size_t* scanned = nullptr) {
   MemorySource in(input);
   std::string output;
@@ -134,7 +135,13 @@ std::string Pass(std::string_view input, const char* mode, CDrawingFilter::Block
   return output;
 }
 
-constexpr const char* kModes[] = {"/M1", "/M2", "/M3", "/M4", ""};
+// Every mode, and the empty argument, which names none.
+std::vector<std::string_view> EveryMode() {
+  std::vector<std::string_view> modes;
+  for (const ModeName& name : kModeNames) modes.push_back(name.argument);
+  modes.push_back("");
+  return modes;
+}
 
 // Each class a height of its own (class 0 too) and the text along its line, so that a block
 // read with the wrong class, line or text is written otherwise than by the general way.
@@ -155,7 +162,7 @@ TEST_P(BlockScanTest, WritesWhatTheGeneralWayWrites) {
   std::string input(kHeader);
   input += "msg\r\n 0 0 100 0\r\ncn3\r\ncs 10 5 20 0 T\r\n#\r\n";
   input += GetParam().blocks;
-  for (const char* mode : kModes) {
+  for (std::string_view mode : EveryMode()) {
     SCOPED_TRACE(mode);
     std::size_t scanned = 0;
     EXPECT_EQ(Pass(input, mode, CDrawingFilter::BlockScan::kOn, RecordStream::kBlockSize, &scanned),

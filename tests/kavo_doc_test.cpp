@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <string>
 
+#include "batch/rewrite_batch_file.h"
 #include "platform/contract.h"
 #include "test_util.h"
 
 namespace kavo {
 namespace {
+
+const std::string kMoto(kBatchFileName);
+const std::string kSaki(kRewrittenBatchFileName);
 
 TEST(ApplyLengthArgumentTest, TakesTheLimitFromTheSettingInForce) {
   struct Row {
@@ -71,7 +75,7 @@ TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
       {"hq", "hs 2", "hch 2.5", "lg0", "cn1", "msg", "10 20 110 20", "cs 50 25 20 0 a", "#"});
   for (const char* entry : entries) {
     test::ScopedWorkDir dir;
-    test::WriteFile("moto.bat", moto);
+    test::WriteFile(kMoto, moto);
     test::WriteFile("temp.txt", drawing);
     test::WriteFile("jwc_temp.txt", drawing);
     CKavoDoc doc({"/M4", "/L100", entry});
@@ -82,8 +86,8 @@ TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
     EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << reports;
     EXPECT_EQ(test::ReadFile("jwc_temp.txt"), drawing) << entry;
     EXPECT_FALSE(test::FileExists("jwc_temp.txt.new")) << entry;
-    EXPECT_FALSE(test::FileExists("saki.bat")) << entry;
-    EXPECT_EQ(test::ReadFile("moto.bat"), moto);
+    EXPECT_FALSE(test::FileExists(kSaki)) << entry;
+    EXPECT_EQ(test::ReadFile(kMoto), moto);
     EXPECT_EQ(doc.LengthSetting(), "/L100");
   }
 }
@@ -91,10 +95,10 @@ TEST(ApplyLengthArgumentTest, ARefusedEntryChangesNothing) {
 // "/L" alone is what the CAD program passes when the user just presses Enter.
 TEST(ApplyLengthArgumentTest, ThePrefixAloneWritesNoBatchFile) {
   test::ScopedWorkDir dir;
-  test::WriteFile("moto.bat", "kavom.exe /M4 /L100 %1\r\n");
+  test::WriteFile(kMoto, "kavom.exe /M4 /L100 %1\r\n");
   CKavoDoc doc({"/M4", "/L100", "/L"});
   doc.ApplyLengthArgument();
-  EXPECT_FALSE(test::FileExists("saki.bat"));
+  EXPECT_FALSE(test::FileExists(kSaki));
   EXPECT_EQ(doc.LengthLimit(), 100.0);
 }
 

@@ -181,9 +181,20 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ParsePlacementModeTest,
                                          ModeCase{"/M4", kMirrorWithinLimit}, ModeCase{"", kNone},
                                          ModeCase{"/m3", kNone},  // modes are case-sensitive
                                          ModeCase{"-M3", kNone},  // and take no other switch sign
-                                         ModeCase{"/M0", kNone}, ModeCase{"/M5", kNone},
                                          ModeCase{"/M", kNone}, ModeCase{"/M3 ", kNone},
                                          ModeCase{"/M34", kNone}, ModeCase{"M3", kNone}));
+
+// A digit after "/M" that no mode takes names none.
+TEST(ParsePlacementModeTest, OtherDigitsNameNoMode) {
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const std::string argument = std::string("/M") + digit;
+    bool named = false;
+    for (const ModeName& name : kModeNames) named = named || name.argument == argument;
+    if (!named) {
+      EXPECT_EQ(ParsePlacementMode(argument), kNone) << argument;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kavo

@@ -89,8 +89,8 @@ void CKavoDoc::RewriteBatchFile() {
   // The setting goes into lines that cmd will run: nothing may change what they do.
   KAVO_EXPECT(IsSafeBatchEntry(m_strLengthArg), "a batch setting that IsSafeBatchEntry accepts");
   try {
-    FileSource in("moto.bat");
-    FileSink out("saki.bat");
+    FileSource in(kBatchFileName);
+    FileSink out(kRewrittenBatchFileName);
     RecordStream lines(in, out);
     RewriteBatchLines(lines, m_strLengthArg, m_leadBytes);
     out.Close();

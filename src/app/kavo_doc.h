@@ -12,7 +12,7 @@ namespace kavo {
 
 class CKavoDoc {
  public:
-  // `arguments`: the process's arguments after the program name: the mode ("/M1" to "/M4"),
+  // `arguments`: the process's arguments after the program name: the mode (placement.h),
   // the stored length setting and the new length entry, each a two-byte prefix ("/L") and
   // the number. Missing ones are empty.
   explicit CKavoDoc(const std::vector<std::string>& arguments);
@@ -41,7 +41,7 @@ class CKavoDoc {
   const std::string& LengthSetting() const { return m_strLengthArg; }
 
  private:
-  std::string m_strMode;       // argument 1: "/M1" to "/M4"
+  std::string m_strMode;       // argument 1: the mode
   std::string m_strLengthArg;  // argument 2: the length setting, replaced by a new entry
   std::string m_strInput;      // argument 3: the new length entry
   double m_dLengthLimit = 0.0;

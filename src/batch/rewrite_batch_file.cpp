@@ -6,12 +6,6 @@
 #include "platform/contract.h"
 
 namespace kavo {
-namespace {
-
-constexpr std::string_view kCommandHead = "kavom.exe /M4 ";
-constexpr std::string_view kCommandTail = " %1";
-
-}  // namespace
 
 void RewriteBatchLines(RecordStream& lines, std::string_view setting, const LeadByteTable& lead) {
   KAVO_EXPECT(IsSafeBatchEntry(setting), "a batch setting that IsSafeBatchEntry accepts");

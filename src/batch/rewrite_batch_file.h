@@ -1,9 +1,11 @@
-// Carrying a new length setting into the batch file for the next run: the lines of "moto.bat"
-// copied to "saki.bat", with its prompt line and its command line rewritten.
+// Carrying a new length setting into the batch file for the next run: the lines of
+// kBatchFileName copied to kRewrittenBatchFileName, with its prompt line and its command line
+// rewritten.
 //
 // The prompt line is the one whose field 1 is "#c" ("REM #c ..."); it becomes the prompt that
 // shows the setting as the previous value. The command line is the one whose field 0 is
-// "kavom.exe"; it becomes "kavom.exe /M4 SETTING %1". Every other line is copied as it is.
+// "kavom.exe"; it becomes kCommandHead, the setting, kCommandTail. Every other line is copied
+// as it is.
 #pragma once
 
 #include <string_view>
@@ -12,6 +14,14 @@
 #include "text/fields.h"
 
 namespace kavo {
+
+// The batch file of the zip that asks for the length (dist/), and the copy of it that carries
+// a new one; the batch file copies that back over itself.
+inline constexpr std::string_view kBatchFileName = "moto.bat";
+inline constexpr std::string_view kRewrittenBatchFileName = "saki.bat";
+
+inline constexpr std::string_view kCommandHead = "kavom.exe /M4 ";
+inline constexpr std::string_view kCommandTail = " %1";
 
 // The new prompt line is kPromptHead, the setting, kPromptTail: "REM #c 寸法長さ指定
 // (無指定-->前回値 SETTING) --> :/_/L" asks for the length and shows the setting as before.

@@ -32,8 +32,8 @@ class CDrawingFilter {
   // the same output, and serves to compare the two.
   enum class BlockScan { kOn, kOff };
 
-  // `mode`: the first argument ("/M1" to "/M4"; any other text moves nothing); `lengthLimit`:
-  // the longest dimension line whose text "/M4" moves.
+  // `mode`: the first argument (a name of kModeNames; any other text moves nothing);
+  // `lengthLimit`: the longest dimension line whose text kMirrorWithinLimit moves.
   CDrawingFilter(std::string_view mode, double lengthLimit, const LeadByteTable& lead,
                  BlockScan blockScan = BlockScan::kOn)
       : m_state(lead),

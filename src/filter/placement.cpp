@@ -48,19 +48,10 @@ std::size_t TurnDimensionText(double x, double y, double vx, double vy, std::str
 }  // namespace
 
 PlacementMode ParsePlacementMode(std::string_view argument) {
-  if (argument.size() != 3 || argument[0] != '/' || argument[1] != 'M') return PlacementMode::kNone;
-  switch (argument[2]) {
-    case '1':
-      return PlacementMode::kTurn;
-    case '2':
-      return PlacementMode::kMirrorAndTurn;
-    case '3':
-      return PlacementMode::kMirror;
-    case '4':
-      return PlacementMode::kMirrorWithinLimit;
-    default:
-      return PlacementMode::kNone;
+  for (const ModeName& name : kModeNames) {
+    if (argument == name.argument) return name.mode;
   }
+  return PlacementMode::kNone;
 }
 
 std::optional<std::string_view> PlaceDimensionText(PlacementMode mode,

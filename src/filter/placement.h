@@ -24,14 +24,36 @@
 
 namespace kavo {
 
-// What the first argument asks for. Only "/M1" to "/M4", exactly so written, name a mode.
+// What the first argument asks for.
 enum class PlacementMode {
   kNone,               // any other argument: every text stays where it is
-  kTurn,               // "/M1": each text turned half a turn in place
-  kMirrorAndTurn,      // "/M2": mirrored to the other side of its line, then turned
-  kMirror,             // "/M3": mirrored to the other side of its line
-  kMirrorWithinLimit,  // "/M4": mirrored, where the line is no longer than the length limit
+  kTurn,               // each text turned half a turn in place
+  kMirrorAndTurn,      // mirrored to the other side of its line, then turned
+  kMirror,             // mirrored to the other side of its line
+  kMirrorWithinLimit,  // mirrored, where the line is no longer than the length limit
 };
+
+struct ModeName {
+  std::string_view argument;
+  PlacementMode mode;
+};
+
+// The modes by the argument that names each, exactly so written. The tests, the fuzz target
+// and the benchmarks take their modes from here; each mode has its batch file in dist/.
+inline constexpr ModeName kModeNames[] = {
+    {"/M1", PlacementMode::kTurn},
+    {"/M2", PlacementMode::kMirrorAndTurn},
+    {"/M3", PlacementMode::kMirror},
+    {"/M4", PlacementMode::kMirrorWithinLimit},
+};
+
+// The empty argument is what the tests pass for "no mode": no mode may take it.
+static_assert([] {
+  for (const ModeName& name : kModeNames) {
+    if (name.argument.empty() || name.mode == PlacementMode::kNone) return false;
+  }
+  return true;
+}());
 
 PlacementMode ParsePlacementMode(std::string_view argument);
 

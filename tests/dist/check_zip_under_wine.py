@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Checks the release zip as a user gets it: under Wine, on a fresh prefix.
 
-The zip holds one folder, Kavo, with every file inside. For each batch file of the zip: an
-empty folder, the zip unpacked into it, the example drawing put into its Kavo folder as the CAD
-program writes it ("jwc_temp.txt"), then `wine cmd /c BATCH [ENTRY]` there. The "jwc_temp.txt"
-that the batch file leaves must be byte for byte what the native kavom writes from the same
-drawing with the same arguments. moto.bat is run three times in one folder:
-without an entry, with the entry "/L80" (the batch file must then have become the native
+The zip holds one folder, Kavo, with every file inside, the files that CMake names (--files).
+For each batch file of the zip: an empty folder, the zip unpacked into it, the example drawing
+put into its Kavo folder as the CAD program writes it ("jwc_temp.txt"), then
+`wine cmd /c BATCH [ENTRY]` there. The "jwc_temp.txt" that the batch file leaves must be byte
+for byte what the native kavom writes from the same drawing with the arguments of the batch
+file's command line. The batch file that asks for a length (moto.bat) is run three times in one
+folder: without an entry, with the entry "/L80" (the batch file must then have become the native
 rewrite of itself, with no saki.bat left), and without an entry again (the run must now use 80).
 Then, beside a saki.bat cut short as by a rewrite that failed part-way, moto.bat must stay as
 it was. And where jwc_temp.txt cannot be copied to temp.txt, no batch file may run kavom on
@@ -26,31 +27,32 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 import zip_headers
 
-FOLDER = "Kavo"  # the one folder of the zip
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from batch_files import arguments, asks, copy_back  # noqa: E402
 
-# Batch file, entry typed at the prompt (None: none), the native arguments it must match.
-RUNS = [
-    ("kavo_m1.bat", None, ["/M1"]),
-    ("kavo_m2.bat", None, ["/M2"]),
-    ("kavo_m3.bat", None, ["/M3"]),
-]
-MOTO_RUNS = [
-    (None, ["/M4", "/L100"]),
-    ("/L80", ["/M4", "/L100", "/L80"]),
-    (None, ["/M4", "/L80"]),
-]
+FOLDER = "Kavo"  # the one folder of the zip
+ENTRY = b"/L80"  # what the user types at the prompt
+
+
+def moto_runs(moto):
+    """The runs of the batch file that asks: the entry typed (None: none), and the native
+    arguments that each must match."""
+    mode, setting = arguments(moto)
+    return [(None, [mode, setting]), (ENTRY, [mode, setting, ENTRY]), (None, [mode, ENTRY])]
 
 
 def native(kavom, example, args, moto=None):
-    """The files the native kavom leaves in a folder with the example (and moto.bat)."""
+    """The files the native kavom leaves in a folder with the example (and the batch file that
+    asks, as (name, bytes))."""
     with tempfile.TemporaryDirectory(prefix="kavo-native-") as work:
         shutil.copy(example, os.path.join(work, "temp.txt"))
         if moto is not None:
-            with open(os.path.join(work, "moto.bat"), "wb") as f:
-                f.write(moto)
+            with open(os.path.join(work, moto[0]), "wb") as f:
+                f.write(moto[1])
         subprocess.run([kavom] + args, cwd=work, check=True, stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=60)
         return {name: open(os.path.join(work, name), "rb").read() for name in os.listdir(work)}
@@ -98,9 +100,9 @@ class Wine:
 
 def run_batch(wine, folder, example, batch, entry):
     shutil.copy(example, os.path.join(folder, "jwc_temp.txt"))
-    code, output = wine.run(["cmd", "/c", batch] + ([entry] if entry else []), folder)
+    code, output = wine.run(["cmd", "/c", batch] + ([entry.decode()] if entry else []), folder)
     if code != 0:
-        return ["%s %s: exit code %s: %r" % (batch, entry or "", code, output)]
+        return ["%s %s: exit code %s: %r" % (batch, (entry or b"").decode(), code, output)]
     return []
 
 
@@ -129,9 +131,18 @@ def main():
     parser.add_argument("--prefix-template", help="a new Wine prefix to copy instead of making one")
     parser.add_argument("--shared", action="store_true",
                         help="run in the prefix and with the server that the environment names")
-    parts = ["files"] + [run[0] for run in RUNS] + ["moto.bat"]
-    parser.add_argument("--part", choices=parts, help="run this part alone")
+    parser.add_argument("--files", required=True, nargs="+",
+                        help="the zip's files, as CMake has them")
+    parser.add_argument("--part", help="run this part alone: files, or a batch file")
     options = parser.parse_args()
+    # The names as a Japanese Windows reads them; the batch files' names are ASCII.
+    shipped = sorted(n for n in zip_headers.names_as_windows(options.zip) if not n.endswith("/"))
+    with zipfile.ZipFile(options.zip) as archive:
+        batches = {n[len(FOLDER) + 1:]: archive.read(n) for n in shipped if n.endswith(".bat")}
+    parts = ["files"] + sorted(batches)
+    if options.part and options.part not in parts:
+        print("no part %s: the parts are %s" % (options.part, ", ".join(parts)))
+        return 1
     wanted = [options.part] if options.part else parts
     kavom, example = os.path.abspath(options.kavom), os.path.abspath(options.example)
     if not os.access(kavom, os.X_OK):
@@ -144,9 +155,6 @@ def main():
         wine = Wine(options.wine, None if options.shared else os.path.join(root, "prefix"),
                     options.prefix_template)
         try:
-            shipped = sorted(n for n in zip_headers.names_as_windows(options.zip)
-                             if not n.endswith("/"))
-
             def unpacked(name):
                 """The zip unpacked into a new folder (the CAD folder, say): its Kavo folder."""
                 folder = os.path.join(root, name)
@@ -156,28 +164,28 @@ def main():
 
             # One folder with every file inside: nothing lands loose beside the CAD program's
             # own files or another filter's moto.bat and temp.txt.
-            want = sorted(FOLDER + "/" + name for name in
-                          ["kavom.exe", "kavo_m1.bat", "kavo_m2.bat", "kavo_m3.bat", "moto.bat",
-                           "使い方.txt", "LICENSE.txt"])
+            want = sorted(FOLDER + "/" + name for name in options.files)
             if "files" in wanted and shipped != want:
                 failures.append("the zip holds %s, want %s" % (shipped, want))
             if "files" in wanted:
                 failures += find_by_name(wine, unpacked("names"), shipped)
 
-            for batch, entry, args in RUNS:
+            for batch, data in batches.items():
                 if batch not in wanted:
                     continue
+                if asks(data):
+                    cuts = check_moto(wine, kavom, example, unpacked, batch, failures)
+                    continue
                 folder = unpacked(batch)
-                failures += run_batch(wine, folder, example, batch, entry)
+                failures += run_batch(wine, folder, example, batch, None)
+                args = arguments(data)
                 if read(folder, "jwc_temp.txt") != native(kavom, example, args)["jwc_temp.txt"]:
-                    failures.append("%s: jwc_temp.txt differs from kavom %s" % (batch, " ".join(args)))
-
-            if "moto.bat" in wanted:
-                cuts = check_moto(wine, kavom, example, unpacked, failures)
+                    failures.append("%s: jwc_temp.txt differs from kavom %s"
+                                    % (batch, b" ".join(args).decode()))
 
             # The copy fails (here: no jwc_temp.txt to copy); a temp.txt of an earlier run lies
             # there. The batch file must end before kavom writes a result from it.
-            for batch in [run[0] for run in RUNS] + ["moto.bat"]:
+            for batch in batches:
                 if batch not in wanted:
                     continue
                 folder = unpacked("stale-" + batch)
@@ -190,46 +198,52 @@ def main():
 
     for failure in failures:
         print(failure)
-    runs = 2 * sum(1 for run in RUNS if run[0] in wanted)
-    runs += len(MOTO_RUNS) + len(cuts) + 1 if "moto.bat" in wanted else 0
+    runs = 2 * sum(1 for batch in batches if batch in wanted and not asks(batches[batch]))
+    runs += sum(len(moto_runs(data)) + len(cuts) + 1 for batch, data in batches.items()
+                if batch in wanted and asks(data))
     print("zip under Wine (%s): %d runs, %s" % (", ".join(wanted), runs,
           "%d failures" % len(failures) if failures else "all as the native program"))
     return 1 if failures else 0
 
 
-def check_moto(wine, kavom, example, unpacked, failures):
-    """moto.bat three times in one folder, then beside saki.bats cut short; the cuts made."""
+def check_moto(wine, kavom, example, unpacked, name, failures):
+    """The batch file that asks (moto.bat) three times in one folder, then beside saki.bats cut
+    short; the cuts made."""
     folder = unpacked("moto")
-    shipped_moto = read(folder, "moto.bat")
+    shipped_moto = read(folder, name)
+    saki_name = copy_back(name, shipped_moto)
     moto = shipped_moto
-    for entry, args in MOTO_RUNS:
-        failures += run_batch(wine, folder, example, "moto.bat", entry)
-        expected = native(kavom, example, args, moto)
-        label = "moto.bat %s" % (entry or "(no entry)")
+    runs = moto_runs(shipped_moto)
+    for entry, args in runs:
+        failures += run_batch(wine, folder, example, name, entry)
+        expected = native(kavom, example, args, (name, moto))
+        label = "%s %s" % (name, (entry or b"(no entry)").decode())
         if read(folder, "jwc_temp.txt") != expected["jwc_temp.txt"]:
-            failures.append("%s: jwc_temp.txt differs from kavom %s" % (label, " ".join(args)))
-        if os.path.exists(os.path.join(folder, "saki.bat")):
-            failures.append("%s: saki.bat was left behind" % label)
+            failures.append("%s: jwc_temp.txt differs from kavom %s"
+                            % (label, b" ".join(args).decode()))
+        if os.path.exists(os.path.join(folder, saki_name)):
+            failures.append("%s: %s was left behind" % (label, saki_name))
         # After an entry the batch file is the native rewrite of what it was.
-        moto = expected.get("saki.bat", moto)
-        if read(folder, "moto.bat") != moto:
-            failures.append("%s: moto.bat is not what it should be now" % label)
+        moto = expected.get(saki_name, moto)
+        if read(folder, name) != moto:
+            failures.append("%s: %s is not what it should be now" % (label, name))
     if moto == shipped_moto:
-        failures.append("moto.bat never changed: the entry was not remembered")
+        failures.append("%s never changed: the entry was not remembered" % name)
 
     # A rewrite that failed part-way leaves saki.bat cut short: moto.bat must not take
     # it, wherever the cut is (after the command line, before or inside the last line).
-    saki = native(kavom, example, ["/M4", "/L100", "/L80"], shipped_moto)["saki.bat"]
+    saki = native(kavom, example, runs[1][1], (name, shipped_moto))[saki_name]
     command_end = saki.index(b" %1\r\n") + len(b" %1\r\n")
     last_line = saki.rindex(b"\r\n", 0, len(saki) - 2) + 2
     cuts = [command_end, last_line, len(saki) - 4]
     for cut in cuts:
         folder = unpacked("moto-cut-%d" % cut)
-        with open(os.path.join(folder, "saki.bat"), "wb") as f:
+        with open(os.path.join(folder, saki_name), "wb") as f:
             f.write(saki[:cut])
-        failures += run_batch(wine, folder, example, "moto.bat", None)
-        if read(folder, "moto.bat") != shipped_moto:
-            failures.append("moto.bat took a saki.bat cut after %d of %d bytes" % (cut, len(saki)))
+        failures += run_batch(wine, folder, example, name, None)
+        if read(folder, name) != shipped_moto:
+            failures.append("%s took a %s cut after %d of %d bytes"
+                            % (name, saki_name, cut, len(saki)))
     return cuts
 
 

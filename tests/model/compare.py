@@ -25,7 +25,7 @@ import generate  # noqa: E402
 import kavo_model  # noqa: E402
 import model_check  # noqa: E402
 
-KINDS = [(mode, entry) for mode in ("M1", "M2", "M3", "M4", "other") for entry in ("none", "safe", "refused")]
+KINDS = [(mode, entry) for mode in generate.MODES for entry in ("none", "safe", "refused")]
 
 
 def make_case(case_id):

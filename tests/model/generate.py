@@ -5,9 +5,14 @@ Everything comes from one random.Random, so a case is reproduced from its seed.
 """
 
 import math
+import os
+import sys
 
 import generate_cad
 import kavo_model
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import batch_files  # noqa: E402
 
 SJIS_WORDS = [s.encode("cp932") for s in (
     "\u5bf8\u6cd5",            # dimension
@@ -335,10 +340,13 @@ def batch(rng):
 
 # ---- arguments ----
 
-MODES = {
-    "M1": [b"/M1"], "M2": [b"/M2"], "M3": [b"/M3"], "M4": [b"/M4"],
-    "other": [b"", b"/m3", b"-M3", b"/M5", b"/M", b"/M33", b"/M3 ", b"-", b"/Embedding", b"/M\x82\xa0"],
-}
+# The modes to try are those of the zip's batch files (what each does is the model's own);
+# "other" holds arguments that name none, among them the first number past the modes.
+NAMED = sorted(set(batch_files.modes(batch_files.in_folder(
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dist"))).values()))
+MODES = {mode.decode().strip("/"): [mode] for mode in NAMED}
+PAST = next(b"/M%d" % n for n in range(1, 10) if b"/M%d" % n not in NAMED)
+MODES["other"] = [b"", b"/m3", b"-M3", PAST, b"/M", b"/M33", b"/M3 ", b"-", b"/Embedding", b"/M\x82\xa0"]
 
 SAFE_ENTRIES = [b"/L80", b"/L12.5", b"-L1e3", b"/L", b"/", b"-L+50", b"/L.5E2", b"/L0", b"/L80mm", b"/L99.995",
                 b"/L1d2", b"-", b"/L100.", b"/L+80", b"/L-0", b"/L7/of-Letters+1.2"]

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks kavom-preview on the example drawing, one run of kavom per mode.
+"""Checks kavom-preview on the example drawing, one run of kavom per mode of the batch files.
 
 The picture must be well-formed SVG with one before/after rectangle pair per text that the
 run moved, one rectangle per dimension text it left alone, y pointing up, and the Shift-JIS
@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from batch_files import in_folder, modes  # noqa: E402
 
 SVG = "{http://www.w3.org/2000/svg}"
 
@@ -99,10 +102,11 @@ def main():
     parser.add_argument("--kavom", required=True)
     parser.add_argument("--preview", required=True)
     parser.add_argument("--example", required=True)
+    parser.add_argument("--dist", required=True, help="the batch files")
     options = parser.parse_args()
 
     failures = []
-    for mode in ("/M1", "/M2", "/M3", "/M4"):
+    for mode in sorted(set(m.decode() for m in modes(in_folder(options.dist)).values())):
         with tempfile.TemporaryDirectory(prefix="kavo-preview-") as work:
             failures += check_mode(options.kavom, options.preview, options.example, mode, work)
 
