@@ -12,6 +12,7 @@ old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

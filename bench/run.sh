@@ -15,6 +15,7 @@
 # the drawing being timed as much again as it. The table is printed on standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 SIZES=${SIZES:-"10MB 200MB 1GB"}
 RUNS=${RUNS:-5}

@@ -1,6 +1,8 @@
 # Fails when a file of src/ includes a file of a layer that its own layer or program does not use,
 # directly or through another, and when a file of src/ is in no layer (the link checks in
-# CMakeLists.txt see calls, not headers with inline code). The layers, the programs' files and
+# CMakeLists.txt see calls, not headers with inline code). Fails too when a file of the core
+# includes a system header that is not in the core's list, and when a file includes a header
+# kept to others (kavo_only_<header>). The layers, the programs' files and
 # what each uses are those of layers.cmake. Run as
 #   cmake -DSRC=<repo>/src -P cmake/check_includes.cmake
 # An include is found as the compiler finds it: "name" beside the including file first, then in
@@ -26,6 +28,17 @@ function(owner_of path var)
     set(${var} ${folder} PARENT_SCOPE)
   else()
     set(${var} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# kept_from(HEADER FILE OWNER VAR): the fault, or nothing, of FILE (of the layer or program
+# OWNER) including HEADER, which kavo_only_<HEADER> keeps to a few. Reads `number` and `shown`.
+function(kept_from header file owner var)
+  if(owner IN_LIST kavo_only_${header} OR file IN_LIST kavo_only_${header})
+    set(${var} "" PARENT_SCOPE)
+  else()
+    list(JOIN kavo_only_${header} " or " users)
+    set(${var} "\n  ${file}:${number}: ${shown}: only ${users} may include it" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -77,6 +90,11 @@ foreach(name IN LISTS files)
     if(NOT found)
       if(quoted STREQUAL "\"")
         string(APPEND faults "\n  ${name}:${number}: ${shown}: no such file beside it or in src/")
+      elseif(DEFINED kavo_only_${included})
+        kept_from("${included}" "${name}" "${owner}" fault)
+        string(APPEND faults "${fault}")
+      elseif(owner IN_LIST kavo_core_layers AND NOT included IN_LIST kavo_core_system_headers)
+        string(APPEND faults "\n  ${name}:${number}: ${shown}: a system header the core may not include")
       endif()
       continue()
     endif()
@@ -89,9 +107,12 @@ foreach(name IN LISTS files)
     owner_of("${target}" used)
     if(used AND NOT used IN_LIST allowed)
       string(APPEND faults "\n  ${name}:${number}: ${shown}: ${owner} does not use ${used}")
+    elseif(DEFINED kavo_only_${target})
+      kept_from("${target}" "${name}" "${owner}" fault)
+      string(APPEND faults "${fault}")
     endif()
   endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "an include up the layers (cmake/layers.cmake):${faults}")
+  message(FATAL_ERROR "includes that cmake/layers.cmake does not allow:${faults}")
 endif()

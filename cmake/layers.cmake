@@ -2,7 +2,8 @@
 # A layer is the folder src/<layer>/ and the library kavo_<layer>. From this list alone come
 # the link of every layer's library and of the programs (kavo_link_uses), each library's link
 # check (kavo_<layer>_check, CMakeLists.txt) and the include check (check_includes.cmake).
-# Nothing calls up: a layer builds and tests without those above it.
+# A new layer also needs its add_library (CMakeLists.txt) and its test program
+# (tests/CMakeLists.txt). Nothing calls up: a layer builds and tests without those above it.
 #
 #   platform   files, reports and the code page, one back end per system
 #   records    how records come and go: the record stream, line ends, byte sources and sinks
@@ -23,6 +24,26 @@ set(kavo_uses_ui framework app)
 # The layers, lowest first, and those built for Windows alone.
 set(kavo_layer_names platform records text filter batch app framework ui)
 set(kavo_windows_layers framework ui)
+
+# The core: the layers that work on bytes alone. They include no system header but those of
+# the C++ standard library listed here; the streams, locales, files, threads, clocks and the C
+# library's I/O, strtod and ctype are left out, as they reach the system or its locale.
+set(kavo_core_layers records text filter batch app)
+set(kavo_core_system_headers
+    algorithm any array bit bitset cassert cerrno cfloat charconv cinttypes climits cmath compare
+    concepts cstddef cstdint cstring deque exception functional initializer_list iterator limits
+    list map memory new numbers numeric optional ranges ratio set span stdexcept string
+    string_view system_error tuple type_traits typeinfo unordered_map unordered_set utility
+    variant vector version)
+
+# Headers kept to a few: kavo_only_<header> names the layers, programs or files (under src/)
+# that may include the header, a file of src/ or a system one; no other may. A system header
+# listed here is allowed in the core to those alone.
+set(kavo_only_text/digits.h text)
+# The error report is the application's to give; the layers below it throw.
+set(kavo_only_platform/report.h platform app)
+# The line-end search's SSE2 variant alone uses the processor's own instructions.
+set(kavo_only_emmintrin.h records/line_ends_sse2.cpp)
 
 # The programs, each the target kavom of its system, with its files under src/ (checked by the
 # include check as the program's own) and the layers it uses: the POSIX program and kavom.exe.

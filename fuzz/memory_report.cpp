@@ -2,6 +2,7 @@
 // can look at those its input caused.
 #include "fuzz/memory_platform.h"
 #include "platform/platform.h"
+#include "platform/report.h"
 
 namespace kavo {
 namespace {

@@ -16,10 +16,10 @@ using kavo::fuzz::Check;
 
 namespace {
 
-bool IsSpace(char c) {
+KAVO_FUZZ_CHECKER bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+KAVO_FUZZ_CHECKER bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 KAVO_FUZZ_CHECKER void CheckDouble(std::string_view text, double value) {
   const std::string_view wrong = kavo::fuzz::MisreadDouble(text, value);

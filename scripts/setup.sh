@@ -9,7 +9,7 @@ source scripts/common.sh
 
 packages=(
   # The native builds, their tests and the benchmarks.
-  cmake g++ libgtest-dev libbenchmark-dev python3 locales coreutils time
+  cmake make g++ libgtest-dev libbenchmark-dev python3 locales coreutils time
   # The 32-bit x86 Linux build (linux32); GoogleTest is built there from its sources.
   g++-i686-linux-gnu googletest
   # The fuzz targets: clang with its own version of the sanitizers' run-time.

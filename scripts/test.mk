@@ -1,8 +1,8 @@
 # The test command's steps and what each waits for, run by scripts/test.sh after the set-up as
 #   make -f scripts/test.mk -j JOBS --keep-going
 # Every build shares make's job server ("+" below), so the compilers of all the steps together
-# keep the cores busy and no busier: with a lane of builds each, ten compilers at once cost a
-# fifth more CPU for the same work. A step of tests takes one job, ctest running a few at a time
+# keep the cores busy and no busier: with a lane of builds each, many more compilers than cores
+# ran at once and the same work cost more CPU. A step of tests takes one job, ctest running a few at a time
 # inside it. A step that fails stops only what waits for it.
 #
 # The longest chain, the 32-bit Windows build and its tests under Wine (which compare with the
@@ -10,8 +10,8 @@
 # would otherwise give a freed job to a later step rather than to the chain's tests), so that
 # the Wine tests, which keep about one core busy, run beside the other steps from the start and
 # the run does not end with them alone. (Run below the Wine tests, with nice, the other steps
-# took a fifth more CPU: the whole run took longer.) The 64-bit Windows chain comes next, beside
-# them too: its tests, last, kept one core busy for a minute while the other had nothing left.
+# took more CPU, and the whole run longer.) The 64-bit Windows chain comes next, beside them
+# too: its tests, when last, kept one core busy while the other had nothing left.
 # Make starts the steps in the order of "all".
 STEP := scripts/test-step.sh
 FIRST := windows-build kavom

@@ -5,6 +5,7 @@
 
 #include "app/messages.h"
 #include "platform/platform.h"
+#include "platform/report.h"
 
 namespace kavo {
 

@@ -9,6 +9,7 @@
 #include "filter/drawing_filter.h"
 #include "platform/contract.h"
 #include "platform/platform.h"
+#include "platform/report.h"
 #include "records/file_streams.h"
 #include "records/record_stream.h"
 #include "text/number.h"

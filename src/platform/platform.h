@@ -1,10 +1,11 @@
 // The small layer between the portable core and the operating system: binary files, the
-// file failure, the error report and the code page. Each back end (posix/, win32/, and the
-// fuzz build's in fuzz/) implements all of it in whole files: the files, the report and the
-// code page each in one of its own (the fuzz build's code page is the POSIX one). The core
-// above it (records/, text/, filter/, batch/, app/) includes no header of the operating system:
-// only the standard library's and, for the line-end search, <emmintrin.h>. Only the Win32 back
-// end (win32/) and the Windows program's windows (framework/, ui/) include <windows.h>.
+// file failure, the error report (platform/report.h, which of the layers above only app/ includes)
+// and the code page. Each back end (posix/, win32/, and the fuzz build's in fuzz/) implements
+// all of it in whole files: the files, the report and the code page each in one of its own (the
+// fuzz build's code page is the POSIX one). The core above it (records/, text/, filter/, batch/,
+// app/) includes no header of the operating system: only the standard library's and, for the
+// line-end search, <emmintrin.h>. Only the Win32 back end (win32/) and the Windows program's
+// windows (framework/, ui/) include <windows.h>.
 #pragma once
 
 #include <cstddef>
@@ -77,12 +78,7 @@ class OutputFile {
 // The lead bytes of the code page the program runs in.
 LeadByteTable LeadBytes();
 
-// The one error report: `subject`, ": " and `words` (the program's fixed Shift-JIS text); just
-// `words` when there is no subject.
-// Returns once the user has seen it.
-void ReportError(std::string_view subject, std::string_view words);
-
-// Whether ReportError has been called in this process.
+// Whether the error report (platform/report.h) has been given in this process.
 bool ErrorReported();
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 # The include check run on a small tree (src/ beside this file) whose lines marked "// bad: WHY"
 # are each a fault of a kind: an include up the layers written plainly, relatively, indented, in
 # <>, from the framework, ui and the POSIX program; no such file; a file outside src/; a folder of
-# no layer (a line of no include: its file). The check must fail and report exactly those lines,
+# no layer (a line of no include: its file); a system header outside the core's list; a header,
+# of src/ or the system, kept to others. The check must fail and report exactly those lines,
 # each for its reason. Run as
 #   cmake -DCHECK=<repo>/cmake/check_includes.cmake -P tests/layers/check_includes_test.cmake
 cmake_minimum_required(VERSION 3.25)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/report.h"
 
 namespace kavo::platform {
 namespace {

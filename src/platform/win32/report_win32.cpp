@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/report.h"
 #include "platform/win32/report_owner.h"
 
 namespace kavo::platform {

@@ -1,0 +1,3 @@
+#include <emmintrin.h>
+
+#include <cstring>
