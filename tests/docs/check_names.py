@@ -11,7 +11,7 @@ A span is read by its form:
 - an option alone: as in the last command or script named before it in the paragraph;
 - a test name or pattern (its first part before "." a test's): some test of the release build
   or declared in the CMake sources of any preset;
-- kavo_...: a target, a test or a CMake function; KAVO_...: a name the sources use;
+- kavo_...: a target, a test, a CMake function or variable; KAVO_...: a name the sources use;
 - a word before "preset" or after it: a preset.
 Indented lines after a blank line are commands, as in a code block.
 """
@@ -89,7 +89,8 @@ def expand(template, values):
 
 
 def cmake_names(root, files):
-    """The tests, targets and functions that the CMake sources declare, in any preset."""
+    """The tests, targets, functions and variables that the CMake sources declare, in any
+    preset."""
     sources = [f for f in files if f.endswith("CMakeLists.txt") or f.endswith(".cmake")]
     parsed = [(f, list(cmake_commands(open(os.path.join(root, f), encoding="utf-8").read())))
               for f in sources]
@@ -101,6 +102,8 @@ def cmake_names(root, files):
             elif command == "list" and args[:1] == ["APPEND"] and "$" not in " ".join(args):
                 lists.setdefault(args[1], []).extend(args[2:])
     tests, targets, functions = set(), set(), set()
+    variables = {args[0] for _, commands in parsed for command, args in commands
+                 if command == "set" and args}
     templates = {}  # function -> [(kind, template)], in terms of its parameters
     calls = []      # (caller function or None, callee, arguments, loop values)
     for _, commands in parsed:
@@ -156,7 +159,7 @@ def cmake_names(root, files):
                             changed = True
                     elif "${" not in name and "@" not in name:
                         (tests if kind == "test" else targets).add(name)
-    return tests, targets, functions
+    return tests, targets, functions, variables
 
 
 def ctest_names(build):
@@ -208,7 +211,7 @@ class Checker:
         self.basenames = {os.path.basename(f) for f in self.files}
         self.top = {f.split("/")[0] for f in self.files}
         self.src_top = {f.split("/")[1] for f in self.files if f.startswith("src/")}
-        tests, self.targets, self.functions = cmake_names(root, self.files)
+        tests, self.targets, self.functions, self.variables = cmake_names(root, self.files)
         self.tests = tests | ctest_names(build)
         self.prefixes = {t.split(".")[0] for t in self.tests if "." in t}
         self.presets = presets(root)
@@ -332,10 +335,11 @@ class Checker:
             return context
         m = re.fullmatch(r"(kavo[\w<>-]*[_-][\w<>-]*)(\(\.\.\.\))?", span)
         if m:
-            names = self.functions if m.group(2) else self.targets | self.tests | self.functions
+            names = self.functions if m.group(2) else (self.targets | self.tests | self.functions
+                                                        | self.variables)
             regex = re.compile(pattern(m.group(1)) + "$")
             if not any(regex.match(n) for n in names):
-                self.fault(where, f"no target, test or CMake function {span}")
+                self.fault(where, f"no target, test, CMake function or variable {span}")
             return context
         if re.fullmatch(r"KAVO_\w+", span) and not self.used(span):
             self.fault(where, f"no source uses {span}")
