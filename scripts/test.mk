@@ -16,7 +16,7 @@
 STEP := scripts/test-step.sh
 FIRST := windows-build kavom
 
-all: windows asan windows64 linux32 release bench fuzz
+all: windows wine-prefixes asan windows64 linux32 release bench fuzz
 
 # The Windows program, cross-built with MinGW-w64, and its zip, tested under Wine: the 32-bit
 # program as shipped under 32-bit Wine, the tests in one namespace of the emulator; beside it
@@ -27,6 +27,11 @@ kavom:
 	@+$(STEP) kavom bash -c 'cmake --preset release && cmake --build --preset release --target kavom'
 windows: windows-build kavom
 	@+$(STEP) windows scripts/i386-emulator.sh run ctest --preset windows
+# The new Wine prefixes that the Windows tests copy, made beside the builds where the machine
+# has none yet (where it has them, this ends at once): the tests would otherwise make them
+# only once their build is done, on the longest chain.
+wine-prefixes:
+	@+$(STEP) wine-prefixes bash -c 'tests/windows/wine_session.sh prefix /usr/lib/wine/wine && tests/windows/wine_session.sh prefix /usr/lib/wine/wine64'
 # One step, build and tests: make starts a step whose prerequisite has just ended only after
 # every later one in "all" (as two steps, its tests ran last, alone).
 windows64: | $(FIRST)
@@ -51,4 +56,4 @@ bench: | $(FIRST)
 fuzz: | $(FIRST)
 	@+$(STEP) fuzz scripts/fuzz.sh --smoke
 
-.PHONY: all kavom release asan linux32 bench fuzz windows-build windows windows64
+.PHONY: all kavom release asan linux32 bench fuzz windows-build wine-prefixes windows windows64

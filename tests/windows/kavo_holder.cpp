@@ -1,8 +1,9 @@
 // A test helper that holds a file the way a virus scanner or an indexer does, for a while,
 // and runs a program meanwhile: it opens FILE, starts the program, and closes FILE the given
 // time after the file SIGNAL has appeared (the program's last step before it needs FILE), so
-// that how long the program must wait does not depend on how long it takes to start. Then it
-// waits for the program to end and exits with its exit code.
+// that how long the program must wait does not depend on how long it takes to start; or
+// sooner, when the program ends. Then it waits for the program to end and exits with its exit
+// code.
 //
 //   kavo_holder FILE none|no-delete MILLISECONDS SIGNAL PROGRAM [ARGUMENT...]
 //
@@ -58,13 +59,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // No Sleep in this program: the test counts the Sleep calls of Wine's trace as the program's.
   for (int waited = 0; waited < 60000 && GetFileAttributesA(argv[4]) == INVALID_FILE_ATTRIBUTES;
        waited += 5) {
-    Sleep(5);
+    if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) break;
   }
-  // The program may end before the time is up (a run that gave up at once): the file is
-  // held for the whole time all the same, as a scanner would.
-  Sleep(static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)));
+  // Held for the time, or until the program ends: a run that ends gave up waiting or never
+  // waited, which the trace of its waits tells, and holding longer would only keep the test.
+  WaitForSingleObject(process.hProcess, static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)));
   CloseHandle(held);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 2;

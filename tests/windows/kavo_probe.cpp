@@ -6,6 +6,7 @@
 //   kavo_probe box HEX [SECONDS]       waits for the error box, checks that its text is the bytes
 //                                      HEX (hexadecimal), that it shows the error icon and one
 //                                      button and that it is in front, then presses OK
+//   kavo_probe desktop                 keeps the desktop open until Wine's server ends it
 //   kavo_probe no-frame                fails when a frame window of the program exists
 //   kavo_probe recent                  prints File1 to File4 of the recent-file list
 //   kavo_probe set-recent [PATH...]    makes the recent-file list exactly PATH...
@@ -234,6 +235,12 @@ int main(int argc, char** argv) {
   }
   if (command == "box" && argc > 2)
     return CheckBox(FromHex(argv[2]), argc > 3 ? std::atoi(argv[3]) : 30);
+  if (command == "desktop") {
+    // Wine closes the desktop, and ends its explorer.exe, once no program uses it: without a
+    // program that stays, every run of a windowed program would start explorer.exe again.
+    GetDesktopWindow();
+    for (;;) Sleep(INFINITE);
+  }
   if (command == "no-frame") {
     const HWND frame = FindWindowA("KavoFrame", nullptr);
     if (frame != nullptr) std::printf("a frame window of the program is still there\n");
@@ -241,6 +248,7 @@ int main(int argc, char** argv) {
   }
   if (command == "recent") return PrintRecent();
   if (command == "set-recent") return SetRecent(argc - 2, argv + 2);
-  std::fprintf(stderr, "usage: kavo_probe acp|box HEX [SECONDS]|no-frame|recent|set-recent ...\n");
+  std::fprintf(stderr,
+               "usage: kavo_probe acp|box HEX [SECONDS]|desktop|no-frame|recent|set-recent ...\n");
   return 2;
 }

@@ -5,9 +5,11 @@
 #
 #   tests/windows/wine_session.sh start SESSION WINE PROBE [SLOTS]   for each slot N (default
 #       1) a virtual X display, a copy of the new Wine prefix for WINE
-#       (tests/windows/wine_prefix_template.sh) and its server, kept until stop;
+#       (tests/windows/wine_prefix_template.sh), its server and its desktop, kept until stop;
 #       SESSION/N/env names them for tests/windows/wine_test.sh
 #   tests/windows/wine_session.sh stop SESSION WINE          every slot's server and display ended
+#   tests/windows/wine_session.sh prefix WINE                the new Wine prefix made now, on a
+#       display of its own, where there is none yet: the test command makes it beside the builds
 #
 # start fails when Wine does not run the program's code page (932): nothing else could run.
 # Under 32-bit Wine it runs itself through the emulator (scripts/i386-emulator.sh) unless it
@@ -15,8 +17,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-command=${1:?usage: $0 start SESSION WINE PROBE [SLOTS] | stop SESSION WINE}
-session=${2:?session folder}
+usage="usage: $0 start SESSION WINE PROBE [SLOTS] | stop SESSION WINE | prefix WINE"
+command=${1:?$usage}
+if [ "$command" = prefix ] && [ $# -eq 2 ]; then
+  set -- "$command" "" "${2:?$usage}"
+fi
+session=${2?session folder}
 wine=${3:?Wine loader}
 if [ "$(basename "$wine")" = wine ] && [ -z "${KAVO_I386_EMULATOR:-}" ]; then
   exec "$root/scripts/i386-emulator.sh" run "$0" "$@"
@@ -48,11 +54,10 @@ stop() {
   rm -rf "$session"
 }
 
-# start_slot FOLDER PROBE: a display, a prefix and a server in FOLDER; false (with the reason
-# in FOLDER/failure) when Wine cannot run the program there.
-start_slot() {
-  local slot=$1 probe=$2
-  mkdir -p "$slot"
+# start_display FOLDER: a virtual X display started in FOLDER, DISPLAY set to it; false (with
+# the reason in FOLDER/failure) when it does not start.
+start_display() {
+  local slot=$1
   # Started on its own, with no pipe of ctest's: ctest would wait for what outlives a test.
   # Wide enough for the whole of an error box that names a path of over 260 bytes on one line.
   setsid Xvfb -displayfd 3 -screen 0 2560x1024x24 -nolisten tcp 3>"$slot/display" \
@@ -64,7 +69,16 @@ start_slot() {
     { echo "Xvfb did not start:"; cat "$slot/xvfb.log"; } >"$slot/failure"
     return 1
   fi
-  export DISPLAY=:$(cat "$slot/display")
+  DISPLAY=:$(cat "$slot/display")
+  export DISPLAY
+}
+
+# start_slot FOLDER PROBE: a display, a prefix and a server in FOLDER; false (with the reason
+# in FOLDER/failure) when Wine cannot run the program there.
+start_slot() {
+  local slot=$1 probe=$2
+  mkdir -p "$slot"
+  start_display "$slot" || return 1
   local template
   template=$("$here/wine_prefix_template.sh" "$wine" </dev/null 2>>"$slot/wine.log")
   export WINEPREFIX=$slot/prefix
@@ -81,6 +95,8 @@ start_slot() {
       >"$slot/failure"
     return 1
   fi
+  # The desktop kept open for the slot's runs (kavo_probe desktop), ended with the server.
+  setsid "$wine" "$probe" desktop </dev/null >>"$slot/wine.log" 2>&1 &
 }
 
 case "$command" in
@@ -108,8 +124,20 @@ case "$command" in
   stop)
     stop
     ;;
+  prefix)
+    folder=$(mktemp -d)
+    status=0
+    if start_display "$folder"; then
+      "$here/wine_prefix_template.sh" "$wine" </dev/null >/dev/null || status=1
+    else
+      cat "$folder/failure"
+      status=1
+    fi
+    stop_slot "$folder"
+    exit $status
+    ;;
   *)
-    echo "usage: $0 start SESSION WINE PROBE [SLOTS] | stop SESSION WINE" >&2
+    echo "$usage" >&2
     exit 2
     ;;
 esac
