@@ -8,9 +8,9 @@
 //   reads: not kept. These four are header tables, not written out.
 // - "hq": written as the one word "hd".
 // - "lg...": the layer group, from the keyword's last character: "0"-"9", "a"-"f"; anything
-//   else is 0. "cn" and at most two more characters: the text class (0 to 10; outside that no
-//   class); class 0 also sets its own (free) size from fields 1 to 3: width, height, spacing
-//   (only the height is kept).
+//   else is 0. "cn" and at most two more characters: the text class (0 to 10; a number outside
+//   that selects nothing and leaves the class as it was); class 0 also sets its own (free)
+//   size from fields 1 to 3: width, height, spacing (only the height is kept).
 //   A longer keyword that begins "cn" (a font record, `cn"$<...>`) selects nothing.
 // - "msg" to "#": a message block, a dimension figure. "msg" forgets the dimension line of the
 //   block before. In a block, a record whose field 0 holds a number (at least one digit, as
