@@ -92,6 +92,8 @@ class LineEnds {
   void Load();  // the LFs of the next chunk into m_nLineEnds
   // SkipToLineToLookAt for a line that `starts` does not stop at, with two bytes or more.
   const char* SkipFrom(const char* line, const LineStartTable& starts);
+  // SkipFrom with the wider compares, where the search has them.
+  const char* SkipWide(const char* line, const LineStartTable& starts);
   template <typename Search>
   void LoadWith();
   template <typename Search>
