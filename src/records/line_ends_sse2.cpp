@@ -75,11 +75,15 @@ void LineEnds::Load() { LoadWith<Search>(); }
 }
 #endif
 
+[[gnu::noinline]] const char* LineEnds::SkipNarrow(const char* line, const LineStartTable& starts) {
+  return SkipWith<Search>(line, starts);
+}
+
 const char* LineEnds::SkipFrom(const char* line, const LineStartTable& starts) {
 #ifdef KAVO_LINE_ENDS_AVX2
   if (kHasAvx2) return SkipWide(line, starts);
 #endif
-  return SkipWith<Search>(line, starts);
+  return SkipNarrow(line, starts);
 }
 
 }  // namespace kavo
