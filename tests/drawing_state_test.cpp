@@ -66,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{{"lg"}, 0, 1, 1},
         SelectionCase{{"lg\x82\x61"}, 0, 1, 1},  // a trail byte "a" is no "a"
         SelectionCase{{"lg3 trailing fields"}, 3, 1, 4}, SelectionCase{{"lg3", "lg+"}, 0, 1, 1},
-        SelectionCase{{"lg5 "}, 5, 1, 6}, SelectionCase{{"lg3\t"}, 0, 1, 1},  // a tab is no space
+        SelectionCase{{"lg5 "}, 5, 1, 6}, SelectionCase{{"lgb x"}, 11, 1, 12},
+        SelectionCase{{"lg5x"}, 0, 1, 1}, SelectionCase{{"lg3\t"}, 0, 1, 1},  // a tab is no space
         SelectionCase{{"lg\x82"}, 0, 1, 1},         // a lead byte as the last byte
+        SelectionCase{{"lg\x82 5"}, 5, 1, 6},       // a lead byte takes the space after it
         SelectionCase{{"cn0 1 2.5 3"}, 0, 0, 2.5},  // free size: width height spacing
         SelectionCase{{"cn0"}, 0, 0, 0},            // free size of 0
         SelectionCase{{"cn0 1 2.5 3", "cn10"}, 0, 10, 1},
@@ -168,6 +170,13 @@ TEST(DrawingStateTest, LayerGroupByTheCharactersOfTheCodePage) {
   EXPECT_EQ(state.LayerGroup(), 0);
   state.TakeRecord("lg3 4");
   EXPECT_EQ(state.LayerGroup(), 0);
+  // "lg" one character, then one that takes the space after it.
+  LeadByteTable leadL{};
+  leadL[static_cast<unsigned char>('l')] = true;
+  leadL[0x82] = true;
+  CDrawingState stateL(leadL);
+  stateL.TakeRecord("lg\x82 5");
+  EXPECT_EQ(stateL.LayerGroup(), 5);
 }
 
 // A block read elsewhere selects a class of the table: the builds that check contracts stop
