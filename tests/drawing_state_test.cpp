@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{{"lg\x82\x61"}, 0, 1, 1},  // a trail byte "a" is no "a"
         SelectionCase{{"lg3 trailing fields"}, 3, 1, 4}, SelectionCase{{"lg3", "lg+"}, 0, 1, 1},
         SelectionCase{{"lg5 "}, 5, 1, 6}, SelectionCase{{"lgb x"}, 11, 1, 12},
-        SelectionCase{{"lg5x"}, 0, 1, 1}, SelectionCase{{"lg3\t"}, 0, 1, 1},  // a tab is no space
+        SelectionCase{{"lg5!"}, 0, 1, 1}, SelectionCase{{"lg3\t"}, 0, 1, 1},  // a tab is no space
         SelectionCase{{"lg\x82"}, 0, 1, 1},         // a lead byte as the last byte
         SelectionCase{{"lg\x82 5"}, 5, 1, 6},       // a lead byte takes the space after it
         SelectionCase{{"cn0 1 2.5 3"}, 0, 0, 2.5},  // free size: width height spacing
