@@ -11,8 +11,9 @@
 # The drawings go to $BENCH_DIR, never into the repository; they are made again only when
 # missing. By default that is /dev/shm/kavo-bench, in memory, where the machine has /dev/shm:
 # on a disk the copy's time is the disk's, and its write-back of earlier runs' pages can make
-# one run several times slower than the next. All sizes take about 3.7 GB, and the outputs of
-# the drawing being timed as much again as it. The table is printed on standard output.
+# one run several times slower than the next. The drawings take three times the sum of the
+# sizes, and the outputs of the drawing being timed, kavom's and the copy's, about twice its size
+# more. The table is printed on standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh

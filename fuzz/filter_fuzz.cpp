@@ -4,9 +4,10 @@
 // numbers and the record's whole text. The first byte picks the mode, the second the length
 // limit; the rest is the drawing. The stream reads and writes 64 bytes at a time, so that
 // records cross the edges of its blocks, and are longer than a block, as often as they can.
-// The pass that reads blocks in one scan writes the same bytes as the general way alone, on
-// those blocks and on blocks of a size picked by the first byte too, so that the blocks of
-// the drawing stand at every place against the window's edges.
+// The general way looks at every record, one at a time; the walk past the lines that need no
+// look and the scan of blocks write the same bytes, on those blocks and on blocks of a size
+// picked by the first byte too, so that the drawing's lines and blocks stand at every place
+// against the window's edges and the walk's chunks.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -112,21 +113,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Reused: their growth is no part of the pass.
   static std::string general;
   static std::string scanned;
-  const auto pass = [&](std::string& output, kavo::CDrawingFilter::BlockScan scan,
+  using Filter = kavo::CDrawingFilter;
+  const auto pass = [&](std::string& output, Filter::BlockScan scan, Filter::LineSkip skip,
                         std::size_t block) {
     output.clear();
     kavo::MemorySource in(input);
     kavo::MemorySink out(output);
     kavo::RecordStream records(in, out, block);
-    kavo::CDrawingFilter filter(modeName, limit, lead, scan);
+    Filter filter(modeName, limit, lead, scan, skip);
     filter.FilterRecords(records);
   };
-  pass(general, kavo::CDrawingFilter::BlockScan::kOff, 64);
+  // The general way: every record looked at, one at a time.
+  pass(general, Filter::BlockScan::kOff, Filter::LineSkip::kOff, 64);
   CheckOutput(input, general, lead);
-  pass(scanned, kavo::CDrawingFilter::BlockScan::kOn, 64);
+  pass(scanned, Filter::BlockScan::kOff, Filter::LineSkip::kOn, 64);
+  Check(scanned == general, "the walk past lines writes otherwise", general, scanned);
+  pass(scanned, Filter::BlockScan::kOn, Filter::LineSkip::kOn, 64);
   Check(scanned == general, "the scan of blocks writes otherwise", general, scanned);
-  pass(scanned, kavo::CDrawingFilter::BlockScan::kOn, 8 + modeWord / kModes * 4);
-  Check(scanned == general, "the scan of blocks writes otherwise on other blocks", general,
-        scanned);
+  // Blocks of another size put the walk's chunks at other places against the lines.
+  pass(scanned, Filter::BlockScan::kOn, Filter::LineSkip::kOn, 8 + modeWord / kModes * 4);
+  Check(scanned == general, "the fast ways write otherwise on other blocks", general, scanned);
   return 0;
 }

@@ -122,14 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "msg\n10 0 0 0\ncs 1 2 10 0 T\n#\n"}));  // 10 over the limit 0
 
 // The pass over `input` in `mode` on blocks of `block` bytes, the blocks in the CAD program's
-// form read in one scan or not; `scanned` gets how many were.
+// form read in one scan or not, the lines that need no look passed over or not; `scanned` gets
+// how many blocks were read in one scan.
 std::string Pass(std::string_view input, std::string_view mode, CDrawingFilter::BlockScan scan,
-                 std::size_t block, std::size_t* scanned = nullptr) {
+                 std::size_t block, std::size_t* scanned = nullptr,
+                 CDrawingFilter::LineSkip skip = CDrawingFilter::LineSkip::kOn) {
   MemorySource in(input);
   std::string output;
   MemorySink out(output);
   RecordStream records(in, out, block);
-  CDrawingFilter filter(mode, 100.0, Cp932LeadBytes(), scan);
+  CDrawingFilter filter(mode, 100.0, Cp932LeadBytes(), scan, skip);
   filter.FilterRecords(records);
   if (scanned != nullptr) *scanned = filter.ScannedBlocks();
   return output;
@@ -250,6 +252,23 @@ TEST(BlockScanTest, BlocksAtTheWindowsEdges) {
   std::size_t scanned = 0;
   Pass(input, "/M3", CDrawingFilter::BlockScan::kOn, RecordStream::kBlockSize, &scanned);
   EXPECT_EQ(scanned, 4);
+}
+
+// The walk past the lines that need no look against a look at every line, on blocks of every
+// size up to the whole input, so that the walk's chunks stand at every place against the lines:
+// keywords after spaces and as a chunk's last bytes, lines that end in a LF alone, the last line
+// without a line end.
+TEST(LineSkipTest, WritesWhatALookAtEveryLineWrites) {
+  std::string input(kHeader);
+  input += "ci 1 2 3\r\nlc1\r\n hq\r\nlg5\r\n -1 2 3 4\r\n  lg7 x\r\nch 1\nlg9\r\n\r\n\n";
+  while (input.size() < 300) input += " 12345 -678.5 9\r\nlt3\r\n";
+  input += "lg2\r\nhch 2 2 2 2\r\nmsg\r\n 0 0 100 0\r\ncs 10 5 20 0 T\r\n#\r\nch\r\nhq";
+  for (std::size_t block = 1; block <= input.size(); ++block) {
+    SCOPED_TRACE(block);
+    EXPECT_EQ(Pass(input, "/M3", CDrawingFilter::BlockScan::kOff, block),
+              Pass(input, "/M3", CDrawingFilter::BlockScan::kOff, block, nullptr,
+                   CDrawingFilter::LineSkip::kOff));
+  }
 }
 
 }  // namespace

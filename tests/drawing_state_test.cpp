@@ -6,8 +6,11 @@
 #include <initializer_list>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/contract.h"
 
 namespace kavo {
 namespace {
@@ -63,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{{"lg"}, 0, 1, 1},
         SelectionCase{{"lg\x82\x61"}, 0, 1, 1},  // a trail byte "a" is no "a"
         SelectionCase{{"lg3 trailing fields"}, 3, 1, 4}, SelectionCase{{"lg3", "lg+"}, 0, 1, 1},
+        SelectionCase{{"lg5 "}, 5, 1, 6}, SelectionCase{{"lgb x"}, 11, 1, 12},
+        SelectionCase{{"lg5!"}, 0, 1, 1}, SelectionCase{{"lg3\t"}, 0, 1, 1},  // a tab is no space
+        SelectionCase{{"lg\x82"}, 0, 1, 1},         // a lead byte as the last byte
+        SelectionCase{{"lg\x82 5"}, 5, 1, 6},       // a lead byte takes the space after it
         SelectionCase{{"cn0 1 2.5 3"}, 0, 0, 2.5},  // free size: width height spacing
         SelectionCase{{"cn0"}, 0, 0, 0},            // free size of 0
         SelectionCase{{"cn0 1 2.5 3", "cn10"}, 0, 10, 1},
@@ -151,6 +158,37 @@ TEST(DrawingStateTest, ATextRecordOutsideABlockIsNoDimensionText) {
   EXPECT_EQ(state.TakeRecord("csx 50 25 20 0 250").kind, CDrawingState::RecordKind::kOther);
   state.TakeRecord("#");
   EXPECT_EQ(state.TakeRecord("cs 50 25 20 0 250").kind, CDrawingState::RecordKind::kOther);
+}
+
+// The layer group is the keyword's last character as the code page cuts it: where a byte of
+// "lg" is a lead byte, the one after it belongs to that character.
+TEST(DrawingStateTest, LayerGroupByTheCharactersOfTheCodePage) {
+  LeadByteTable lead{};
+  lead[static_cast<unsigned char>('g')] = true;
+  CDrawingState state(lead);
+  state.TakeRecord("lg3");
+  EXPECT_EQ(state.LayerGroup(), 0);
+  state.TakeRecord("lg3 4");
+  EXPECT_EQ(state.LayerGroup(), 0);
+  // "lg" one character, then one that takes the space after it.
+  LeadByteTable leadL{};
+  leadL[static_cast<unsigned char>('l')] = true;
+  leadL[0x82] = true;
+  CDrawingState stateL(leadL);
+  stateL.TakeRecord("lg\x82 5");
+  EXPECT_EQ(stateL.LayerGroup(), 5);
+}
+
+// A block read elsewhere selects a class of the table: the builds that check contracts stop
+// at any other, naming the rule.
+TEST(DrawingStateTest, ABlockOfNoClassOfTheTableStopsTheProgram) {
+  if (!platform::kContractsChecked) GTEST_SKIP() << "this build does not check contracts";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const std::int32_t textClass : {-1, CDrawingState::kTextClasses}) {
+    SCOPED_TRACE(textClass);
+    EXPECT_DEATH(StateAfter({"msg"}).TakeBlock({0, 0, 1, 0}, textClass),
+                 "a block selects a class of the table");
+  }
 }
 
 }  // namespace

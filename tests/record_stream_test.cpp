@@ -243,6 +243,22 @@ TEST(RecordStreamTest, ReadsOnlyABlockOrTwoAhead) {
   EXPECT_LE(mostAhead, 2 * kBlock);
 }
 
+// Finish answers the record handed out last, as read, whatever its line end: the record that
+// lacks its CR LF gets it.
+TEST(RecordStreamTest, FinishAnswersTheLastRecordWhateverItsLineEnd) {
+  for (const std::string_view bytes : {"a\r\nb\n", "a\r\nb", "a\r\nb\rc\n"}) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    PieceSource in(bytes, 1 << 30);
+    std::string output;
+    MemorySink out(output);
+    RecordStream records(in, out);
+    std::string_view record;
+    ASSERT_TRUE(records.Next(record) && records.Next(record));
+    records.Finish();
+    EXPECT_EQ(output, Expected(bytes));
+  }
+}
+
 // A read that fails loses no record before it: what the stream holds goes out as it is left.
 TEST(RecordStreamTest, FailingReadKeepsTheRecordsBeforeIt) {
   class FailingSource final : public ByteSource {
@@ -350,7 +366,13 @@ INSTANTIATE_TEST_SUITE_P(
                [](RecordStream& s) { s.Next(record), s.Finish(), s.Replace("x"); },
                "no Replace after Finish"},
         Breach{"DropAfterFinish", [](RecordStream& s) { s.Next(record), s.Finish(), s.Drop(); },
-               "no Drop after Finish"}),
+               "no Drop after Finish"},
+        Breach{"AheadAfterFinish",
+               [](RecordStream& s) { s.Next(record), s.Finish(), static_cast<void>(s.Ahead()); },
+               "no Ahead after Finish"},
+        Breach{"TakeAheadAfterFinish",
+               [](RecordStream& s) { s.Next(record), s.Finish(), s.TakeAhead({}); },
+               "no TakeAhead after Finish"}),
     [](const testing::TestParamInfo<Breach>& info) { return std::string(info.param.name); });
 
 // The buffer keeps no more bytes than it had, nor than it grows to.

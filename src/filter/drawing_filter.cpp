@@ -213,7 +213,12 @@ void CDrawingFilter::TakeBlocksAhead(RecordStream& records) {
 void CDrawingFilter::FilterRecords(RecordStream& records) {
   using RecordKind = CDrawingState::RecordKind;
   std::string_view line;
-  while (m_state.InMessageBlock() ? records.Next(line) : records.Next(line, kLookAtOutsideBlocks)) {
+  const auto next = [&] {
+    return m_state.InMessageBlock() || m_lineSkip == LineSkip::kOff
+               ? records.Next(line)
+               : records.Next(line, kLookAtOutsideBlocks);
+  };
+  while (next()) {
     const CDrawingState::Record record = m_state.TakeRecord(line);
     switch (record.kind) {
       case RecordKind::kHeaderTable:

@@ -31,15 +31,19 @@ class CDrawingFilter {
   // Whether blocks in the CAD program's form are read in one scan; the general way alone gives
   // the same output, and serves to compare the two.
   enum class BlockScan { kOn, kOff };
+  // Whether the records outside a block that no keyword there may begin are passed over unseen;
+  // looking at every one gives the same output, and serves to compare the two.
+  enum class LineSkip { kOn, kOff };
 
   // `mode`: the first argument (a name of kModeNames; any other text moves nothing);
   // `lengthLimit`: the longest dimension line whose text kMirrorWithinLimit moves.
   CDrawingFilter(std::string_view mode, double lengthLimit, const LeadByteTable& lead,
-                 BlockScan blockScan = BlockScan::kOn)
+                 BlockScan blockScan = BlockScan::kOn, LineSkip lineSkip = LineSkip::kOn)
       : m_state(lead),
         m_mode(ParsePlacementMode(mode)),
         m_dLengthLimit(lengthLimit),
-        m_blockScan(blockScan) {}
+        m_blockScan(blockScan),
+        m_lineSkip(lineSkip) {}
 
   // The whole pass: every record of `records` answered, in order; the stream is finished.
   // The stream's failures pass through.
@@ -56,6 +60,7 @@ class CDrawingFilter {
   const PlacementMode m_mode;
   const double m_dLengthLimit;
   const BlockScan m_blockScan;
+  const LineSkip m_lineSkip;
   std::size_t m_nScannedBlocks = 0;
   // The last record that the placement wrote, at its start (it only grows).
   std::string m_strPlaced;

@@ -61,6 +61,15 @@ inline void CDrawingState::TakeHeights(std::string_view line) {
 }
 
 inline void CDrawingState::TakeLayerGroup(std::string_view line, std::size_t pos) {
+  // Most often the record is the word and one single-byte character alone: that character.
+  const std::string_view rest = line.substr(pos);
+  if (rest.size() >= 3 && (rest.size() == 3 || rest[3] == ' ') &&
+      CharacterSize(rest[0], m_leadBytes) + CharacterSize(rest[1], m_leadBytes) +
+              CharacterSize(rest[2], m_leadBytes) ==
+          3) {
+    m_nLayerGroup = LayerGroupOf(rest.substr(2, 1));
+    return;
+  }
   m_nLayerGroup = LayerGroupOf(LastCharacter(NextField(line, pos, m_leadBytes), m_leadBytes));
 }
 

@@ -92,6 +92,10 @@ class LineEnds {
   void Load();  // the LFs of the next chunk into m_nLineEnds
   // SkipToLineToLookAt for a line that `starts` does not stop at, with two bytes or more.
   const char* SkipFrom(const char* line, const LineStartTable& starts);
+  // SkipFrom with the wider compares and with the narrower, where the search has both: the
+  // choice between them costs SkipFrom no stack frame.
+  const char* SkipWide(const char* line, const LineStartTable& starts);
+  const char* SkipNarrow(const char* line, const LineStartTable& starts);
   template <typename Search>
   void LoadWith();
   template <typename Search>

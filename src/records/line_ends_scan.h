@@ -26,8 +26,10 @@ template <typename Search>
   m_pNext = m_pEnd;
 }
 
+// Always inline, so that each search's compares are built for the processor it is chosen for.
 template <typename Search>
-const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
+[[gnu::always_inline]] inline const char* LineEnds::SkipWith(const char* line,
+                                                             const LineStartTable& starts) {
   const char* const end = m_pEnd;
   // An empty line ends in a LF alone; past it, every LF has a byte of the block before it.
   if (*line == '\n') return line;
@@ -38,7 +40,7 @@ const char* LineEnds::SkipWith(const char* line, const LineStartTable& starts) {
   // Takes the LFs of the chunk in turn; true when the walk stops at `line`.
   const auto walk = [&](auto mayStop) {
     for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
-      const char* lf = chunk + static_cast<unsigned>(std::countr_zero(lineEnds));
+      const char* lf = chunk + static_cast<std::size_t>(std::countr_zero(lineEnds));
       // A LF without a CR before it (after another LF: an empty line) stays for the look.
       if (lf[-1] != '\r') return true;
       line = lf + 1;

@@ -91,6 +91,7 @@ class RecordStream {
   // ends: the bytes up to the window's last LF, or up to the end of the input for its last
   // line. Empty at the window's edge. Valid until the next call of Next, TakeAhead or Finish.
   std::string_view Ahead() const {
+    KAVO_EXPECT(m_last != Last::kFinished, "no Ahead after Finish");
     return {m_pNext, static_cast<std::size_t>(m_pWindowEnd - m_pNext)};
   }
   // Answers the record handed out last (as read, unless it was answered) and then the records
