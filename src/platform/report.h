@@ -1,5 +1,6 @@
 // The one error report, given by the application layer alone: the units below it throw, and
-// the application decides what the user sees. The include check keeps this header to app/.
+// the application decides what the user sees. The include check keeps this header to the
+// platform layer's back ends and app/.
 #pragma once
 
 #include <string_view>
