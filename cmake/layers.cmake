@@ -42,8 +42,10 @@ set(kavo_core_system_headers
 set(kavo_only_text/digits.h text)
 # The error report is the application's to give; the layers below it throw.
 set(kavo_only_platform/report.h platform app)
-# The line-end search's SSE2 variant alone uses the processor's own instructions.
+# The line-end search's SSE2 variant alone uses the processor's own instructions (AVX2 too,
+# where the native program finds it).
 set(kavo_only_emmintrin.h records/line_ends_sse2.cpp)
+set(kavo_only_immintrin.h records/line_ends_sse2.cpp)
 
 # The programs, each the target kavom of its system, with its files under src/ (checked by the
 # include check as the program's own) and the layers it uses: the POSIX program and kavom.exe.

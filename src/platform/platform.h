@@ -4,8 +4,8 @@
 // all of it in whole files: the files, the report and the code page each in one of its own (the
 // fuzz build's code page is the POSIX one). The core above it (records/, text/, filter/, batch/,
 // app/) includes no header of the operating system: only the standard library's and, for the
-// line-end search, <emmintrin.h>. Only the Win32 back end (win32/) and the Windows program's
-// windows (framework/, ui/) include <windows.h>.
+// line-end search, <emmintrin.h> and <immintrin.h>. Only the Win32 back end (win32/) and the
+// Windows program's windows (framework/, ui/) include <windows.h>.
 #pragma once
 
 #include <cstddef>
