@@ -21,8 +21,10 @@ import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
+import tempfile
 
 SOURCE_EXTENSIONS = (".py", ".sh", ".cpp", ".h", ".c", ".cmake", ".mk", ".md", ".json", ".rc",
                      ".dict")
@@ -163,8 +165,16 @@ def cmake_names(root, files):
 
 
 def ctest_names(build):
-    out = subprocess.run(["ctest", "--show-only=json-v1", "--test-dir", build], check=True,
-                         capture_output=True, text=True)
+    """The tests of BUILD, listed by ctest from a copy of its test files: ctest writes its log
+    even when it only lists, and in BUILD that would overwrite the log of the run under way."""
+    with tempfile.TemporaryDirectory() as copy:
+        for folder, _, names in os.walk(build):
+            if "CTestTestfile.cmake" in names:
+                target = os.path.join(copy, os.path.relpath(folder, build))
+                os.makedirs(target, exist_ok=True)
+                shutil.copy(os.path.join(folder, "CTestTestfile.cmake"), target)
+        out = subprocess.run(["ctest", "--show-only=json-v1", "--test-dir", copy], check=True,
+                             capture_output=True, text=True)
     return {t["name"] for t in json.loads(out.stdout)["tests"]}
 
 
