@@ -7,8 +7,8 @@
 #   bench/instructions.sh                 the bench preset's kavom, the drawings of bench/run.sh
 #   KAVOM=/path/to/kavom bench/instructions.sh
 #
-# The drawings are made by `SIZES=10MB bench/run.sh` (in $BENCH_DIR, as there); each run takes
-# about a minute under valgrind.
+# The drawings are made by `SIZES=10MB bench/run.sh` (in $BENCH_DIR, as there). They are the
+# small ones, as valgrind runs a program many times slower than the processor does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

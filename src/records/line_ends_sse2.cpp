@@ -1,7 +1,7 @@
 // Line ends with SSE2 (x86-64, and 32-bit x86 built with SSE2): 64 bytes compared with LF at
 // once, the matches gathered into one bit mask. The native x86-64 program walks past the lines
-// that need no look comparing 32 bytes at once instead where the processor has AVX2, chosen
-// when it starts; the Windows programs keep SSE2.
+// that need no look comparing 32 bytes at once instead where the processor has AVX2 and BMI,
+// chosen when it starts; the Windows programs keep SSE2.
 #include <emmintrin.h>
 
 #include <cstring>
