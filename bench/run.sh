@@ -9,11 +9,12 @@
 #   KAVOM=/path/to/kavom bench/run.sh   time another build of kavom
 #
 # The drawings go to $BENCH_DIR, never into the repository; they are made again only when
-# missing. By default that is /dev/shm/kavo-bench, in memory, where the machine has /dev/shm:
-# on a disk the copy's time is the disk's, and its write-back of earlier runs' pages can make
-# one run several times slower than the next. The drawings take three times the sum of the
-# sizes, and the outputs of the drawing being timed, kavom's and the copy's, about twice its size
-# more. The table is printed on standard output.
+# missing or made otherwise (kind, size, seed or digits). By default that is
+# /dev/shm/kavo-bench, in memory, where the machine has /dev/shm: on a disk the copy's time is
+# the disk's, and its write-back of earlier runs' pages can make one run several times slower
+# than the next. The drawings take three times the sum of the sizes, and the outputs of the
+# drawing being timed, kavom's and the copy's, about twice its size more. The table is printed
+# on standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
