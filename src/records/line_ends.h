@@ -1,8 +1,9 @@
 // The line ends of a block of bytes, handed out in order, and a way past the lines that a pass
 // need not look at: for a pass that copies most lines untouched, the lines between two that
-// matter are only searched for their line ends, 64 bytes at a time. One search is built in,
-// whichever suits the processor (line_ends_sse2.cpp, line_ends_portable.cpp); both hand out
-// the same line ends and stop at the same lines.
+// matter are only searched for their line ends, 64 bytes at a time. One of two files is built
+// in, whichever suits the processor family: line_ends_sse2.cpp (whose native x86-64 walk uses
+// AVX2 instead where the processor has it and BMI, chosen at start) or line_ends_portable.cpp.
+// Every search hands out the same line ends and stops at the same lines.
 #pragma once
 
 #include <array>
