@@ -307,7 +307,7 @@ def rows():
                                 b"10 20 110 20", b"cs 50 25 20 0 " + fields, b"#")},
               [b"/M3", b"/L100"], 0, b"",
               {"jwc_temp.txt": placed(b"cs 50 10 20 0 " + fields)})
-    # A line longer than the memory the run may have (its address space is limited to 48 MB):
+    # A line longer than the memory the run may have (its address space is limited to 48 MiB):
     # the run ends with a report, not an abort, and jwc_temp.txt is left as it was.
     yield Row("a line longer than memory",
               {"temp.txt": crlf(b"hq", b"abc") + b"x" * (64 * 1024 * 1024), "jwc_temp.txt": ORIGINAL},
