@@ -125,8 +125,8 @@ _faults_library = None
 
 def with_faults(**settings):
     """Environment with the fault library preloaded and `settings` steering it."""
-    # The sanitizer run-time wants to be first; the preload only wraps read(), write() and
-    # the iconv calls.
+    # The sanitizer run-time wants to be first; the preload only wraps read(), write(),
+    # close() and the iconv calls.
     return dict(settings, LD_PRELOAD=_faults_library,
                 ASAN_OPTIONS="verify_asan_link_order=0:" + os.environ.get("ASAN_OPTIONS", ""))
 
@@ -160,6 +160,12 @@ def failing_write(name, at):
     device."""
     return lambda folder: with_faults(KAVO_FAIL_WRITE=os.path.join(folder, name),
                                       KAVO_FAIL_WRITE_AT=str(at))
+
+
+def failing_close(name):
+    """Environment in which closing the folder's `name` fails, as on a network file system
+    that writes the file back when it is closed."""
+    return lambda folder: with_faults(KAVO_FAIL_CLOSE=os.path.join(folder, name))
 
 
 def lines_read(name):
@@ -213,6 +219,15 @@ def rows():
               {"temp.txt": DRAWING * (BIG // len(DRAWING)), "jwc_temp.txt": ORIGINAL},
               [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT},
               env=failing_write(NEW, 3))
+    # Every byte written, but the close fails: the file may not be whole, and it is news.
+    yield Row("closing the new file fails: jwc_temp.txt is left as it was",
+              {"temp.txt": DRAWING, "jwc_temp.txt": ORIGINAL},
+              [b"/M3", b"/L100"], 1, report(b"{cwd}/jwc_temp.txt"), {"jwc_temp.txt": ORIGINAL, NEW: ABSENT},
+              env=failing_close(NEW))
+    yield Row("closing saki.bat fails: a report, moto.bat unchanged",
+              {"moto.bat": MOTO, "temp.txt": DRAWING}, [b"/M4", b"/L100", b"/L80"], 1,
+              report(b"{cwd}/saki.bat"), {"moto.bat": MOTO, "jwc_temp.txt": FILTERED_80},
+              env=failing_close("saki.bat"))
     # Each write puts half its bytes: the result and the report must still come out whole.
     yield Row("every write short: the result and the report whole",
               {"moto.bat": DIR, "temp.txt": DRAWING},

@@ -8,6 +8,8 @@
 //   with ENOSPC.
 // - Short writes, as a pipe or a signal may give: with $KAVO_SHORT_WRITES set, every write of
 //   more than one byte puts only the first half.
+// - A close that fails, as a network file system may when it writes the file back: closing
+//   $KAVO_FAIL_CLOSE fails with EIO, the descriptor closed all the same, as Linux leaves it.
 // - A C library without the converters: with $KAVO_FAIL_ICONV_OPEN set, iconv_open fails.
 //   The descriptor of a failed iconv_open must not be used: glibc alone answers EBADF to it,
 //   elsewhere it is undefined. Here using it aborts the program.
@@ -59,6 +61,16 @@ ssize_t write(int fd, const void* buffer, size_t size) {
     return real(fd, buffer, size);
   }
   errno = ENOSPC;
+  return -1;
+}
+
+int close(int fd) {
+  static int (*real)(int);
+  if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "close");
+  const int failing = IsFile(fd, getenv("KAVO_FAIL_CLOSE"));
+  const int closed = real(fd);
+  if (!failing) return closed;
+  errno = EIO;
   return -1;
 }
 
